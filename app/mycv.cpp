@@ -1,0 +1,273 @@
+#include "mycv.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QRubberBand>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTranslator>
+
+#include "app/file_tree.h"
+#include "canvas/img_win.h"
+#include "imaging/image_io.h"
+
+mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
+{
+    setupUi(this);
+
+    sta_msg = new QLabel(QStringLiteral("Ready"), this);
+    statusBar()->addPermanentWidget(sta_msg, 0);
+
+    loadSettings();
+
+    rb = new QRubberBand(QRubberBand::Rectangle, gv_ret);
+    tab_bat_pbar->hide();
+
+    QMap<Tui, QObject *> uis;
+    uis.insert(Tui::ca_top, tab_cut_abs_top);
+    uis.insert(Tui::ca_bottom, tab_cut_abs_bottom);
+    uis.insert(Tui::ca_left, tab_cut_abs_left);
+    uis.insert(Tui::ca_right, tab_cut_abs_right);
+    uis.insert(Tui::tl_line_w, dk_draw_sbox_line_w);
+    uis.insert(Tui::tl_pen_w, dk_draw_pen_w);
+    uis.insert(Tui::tl_eraser_d, dk_draw_eraser_d);
+    uis.insert(Tui::undo, tbtn_undo);
+    uis.insert(Tui::redo, tbtn_redo);
+    uis.insert(Tui::undo_menu, actionUndo);
+    uis.insert(Tui::redo_menu, actionRedo);
+    graphic_show = new IMG_WIN(gv_ret, rb, uis, eset, this);
+
+    connect(Ui_MainWindow::file_tree, &QTreeView::doubleClicked, this, &mycv::file_tree_doubleclicked);
+    connect(Ui_MainWindow::file_tree, &QTreeView::clicked, this, &mycv::file_tree_clicked);
+    file_tree = new ::file_tree(Ui_MainWindow::file_tree, QStringLiteral("../"), eset);
+
+    translator = new QTranslator(this);
+    if (QLocale::system().name() == QLatin1String("zh_CN"))
+        to_chinese();
+    else
+        to_english();
+
+    setAcceptDrops(true);
+
+    connect_controls();
+}
+
+mycv::~mycv()
+{
+    delete file_tree;
+    if (translator_installed)
+        QCoreApplication::removeTranslator(translator);
+}
+
+void mycv::connect_controls()
+{
+    connect(tbtn_Open, &QToolButton::clicked, this, [this] { open_img(); });
+    connect(action_open, &QAction::triggered, this, [this] { open_img(); });
+    connect(actionUndo, &QAction::triggered, this, &mycv::myUndo);
+    connect(actionRedo, &QAction::triggered, this, &mycv::myRedo);
+    connect(action_about, &QAction::triggered, this, &mycv::about);
+    connect(action_revwheel, &QAction::triggered, this, &mycv::mouse_wheel_x);
+    connect(action_reset, &QAction::triggered, this, &mycv::sys_reset);
+    connect(action_zoomin, &QAction::triggered, this, &mycv::ui_zoomin);
+    connect(action_zoomout, &QAction::triggered, this, &mycv::ui_zoomout);
+    connect(action_file_click_load, &QAction::triggered, this, &mycv::ui_set_one_click_load);
+    connect(action_load_auto_save, &QAction::triggered, this, &mycv::ui_set_save_before_load);
+    connect(actionAuto_Pos, &QAction::triggered, this, &mycv::ui_auto_pos);
+    connect(actionEnglish, &QAction::triggered, this, &mycv::to_english);
+    connect(actionChinese, &QAction::triggered, this, &mycv::to_chinese);
+    connect(action_donate, &QAction::triggered, this, &mycv::about);
+    connect(tbar_auto_pos, &QCheckBox::clicked, this, &mycv::ui_auto_pos);
+    connect(tbtn_undo, &QToolButton::clicked, this, &mycv::myUndo);
+    connect(tbtn_redo, &QToolButton::clicked, this, &mycv::myRedo);
+    connect(tbtn_width, &QToolButton::clicked, this, &mycv::ui_towidth);
+    connect(tbtn_height, &QToolButton::clicked, this, &mycv::ui_toheight);
+    connect(tbtn_zoom100, &QToolButton::clicked, this, &mycv::ui_zoom_value);
+    connect(tbtn_ZoomWindow, &QToolButton::clicked, this, &mycv::ui_towindow);
+    connect(tbtn_reset_img, &QToolButton::clicked, this, &mycv::ui_reset_image);
+}
+
+// ---- opening ----
+
+bool mycv::open_img(const QString &path_in)
+{
+    graphic_show->myClearHistory();
+
+    QString path = path_in;
+    if (path.isEmpty())
+        path = QFileDialog::getOpenFileName(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
+                                            eset.sys_file_filter, nullptr);
+    if (path.size() < 6)
+        return false;
+
+    const cv::Mat img = image_io::load_color(path);
+    if (img.empty()) {
+        // The document stays exactly as it was; only the user is told.
+        statusBar()->showMessage(QStringLiteral("无法打开图片文件：") + path);
+        return false;
+    }
+
+    sys_now_fn = path;
+    is_img_opened = true;
+    setWindowTitle(QStringLiteral("Morvane-Tavik-") + path);
+    img_src = img;
+    img_active = img_src;
+    graphic_show->addScenes(img_active, true);
+    is_taviked = false;
+    return true;
+}
+
+void mycv::ui_reset_image()
+{
+    if (!sys_now_fn.isEmpty() && is_img_opened)
+        open_img(sys_now_fn);
+}
+
+void mycv::sys_reset()
+{
+    hs_gauss->setValue(99);
+    hs_levels_light->setValue(225);
+    hs_levels_mid->setValue(25);
+}
+
+// ---- zoom ----
+
+void mycv::ui_zoomin()
+{
+    if (is_img_opened)
+        graphic_show->scene_zoomin();
+}
+
+void mycv::ui_zoomout()
+{
+    if (is_img_opened)
+        graphic_show->scene_zoomout();
+}
+
+void mycv::ui_towidth()
+{
+    if (is_img_opened)
+        graphic_show->scene_view_to_width();
+}
+
+void mycv::ui_toheight()
+{
+    if (is_img_opened)
+        graphic_show->scene_view_to_height();
+}
+
+void mycv::ui_towindow()
+{
+    if (is_img_opened)
+        graphic_show->scene_view_to_window();
+}
+
+void mycv::ui_zoom_value()
+{
+    if (is_img_opened)
+        graphic_show->scene_zoom_value(1);
+}
+
+// ---- history ----
+
+void mycv::myUndo() { graphic_show->myUndoX(); }
+
+void mycv::myRedo() { graphic_show->myRedoX(); }
+
+// ---- folder tree ----
+
+void mycv::file_tree_doubleclicked(const QModelIndex &index)
+{
+    const QString path = file_tree->filemodel->filePath(index);
+    if (QFileInfo(path).isFile())
+        open_img(path);
+}
+
+void mycv::file_tree_clicked(const QModelIndex &index)
+{
+    if (eset.sys_one_click)
+        file_tree_doubleclicked(index);
+}
+
+// ---- preferences ----
+
+void mycv::loadSettings()
+{
+    settings = new QSettings(QStringLiteral("config.ini"), QSettings::IniFormat, this);
+    restoreState(settings->value(QStringLiteral("UI/STATE")).toByteArray());
+    restoreGeometry(settings->value(QStringLiteral("UI/POS")).toByteArray());
+
+    // Only the exact lower-case word counts as on; "True" or "1" read as off.
+    auto flag = [this](const char *key) { return settings->value(QLatin1String(key)).toString() == "true"; };
+    eset.mouse_wheel_x = flag("USER_SET/X_WHEEL");
+    action_revwheel->setChecked(eset.mouse_wheel_x);
+    eset.base_auto_pos = flag("USER_SET/AUTO_SET");
+    actionAuto_Pos->setChecked(eset.base_auto_pos);
+    eset.base_need_gray = flag("USER_SET/X_COLOR");
+    tbar_gray_color->setChecked(eset.base_need_gray);
+    eset.sys_one_click = flag("USER_SET/CLICK_SINGLE");
+    action_file_click_load->setChecked(eset.sys_one_click);
+    eset.sys_save_on_load_image = flag("USER_SET/AUTO_SAVE");
+    action_load_auto_save->setChecked(eset.sys_save_on_load_image);
+}
+
+void mycv::saveSettings()
+{
+    settings->setValue(QStringLiteral("UI/STATE"), saveState());
+    settings->setValue(QStringLiteral("UI/POS"), saveGeometry());
+    settings->setValue(QStringLiteral("USER_SET/X_WHEEL"), eset.mouse_wheel_x);
+    settings->setValue(QStringLiteral("USER_SET/AUTO_SET"), eset.base_auto_pos);
+    settings->setValue(QStringLiteral("USER_SET/X_COLOR"), eset.base_need_gray);
+    settings->setValue(QStringLiteral("USER_SET/CLICK_SINGLE"), eset.sys_one_click);
+    settings->setValue(QStringLiteral("USER_SET/AUTO_SAVE"), eset.sys_save_on_load_image);
+    settings->sync();
+}
+
+void mycv::ui_auto_pos() { eset.base_auto_pos = actionAuto_Pos->isChecked(); }
+
+void mycv::ui_set_one_click_load() { eset.sys_one_click = action_file_click_load->isChecked(); }
+
+void mycv::ui_set_save_before_load() { eset.sys_save_on_load_image = action_load_auto_save->isChecked(); }
+
+void mycv::mouse_wheel_x() { eset.mouse_wheel_x = action_revwheel->isChecked(); }
+
+// ---- language ----
+
+void mycv::to_english()
+{
+    translator->load(QStringLiteral(":/lang/en"));
+    if (!translator_installed) {
+        QCoreApplication::installTranslator(translator);
+        translator_installed = true;
+    }
+    retranslateUi(this);
+}
+
+void mycv::to_chinese()
+{
+    if (translator_installed) {
+        QCoreApplication::removeTranslator(translator);
+        translator_installed = false;
+    }
+    retranslateUi(this);
+}
+
+// ---- about ----
+
+void mycv::about()
+{
+    if (!about_dialog)
+        return;
+    about_dialog->show();
+    about_dialog->raise();
+    about_dialog->activateWindow();
+}
+
+void mycv::closeEvent(QCloseEvent *event)
+{
+    saveSettings();
+    QMainWindow::closeEvent(event);
+}

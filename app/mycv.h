@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include "settings/mysetting.h"
+#include "ui_mycv_ui.h"
+
+class IMG_WIN;
+class QLabel;
+class QRubberBand;
+class QSettings;
+class QTranslator;
+class file_tree;
+
+// The main window and its controller: owns the open document and connects every control.
+class mycv : public QMainWindow, public Ui_MainWindow
+{
+    Q_OBJECT
+public:
+    explicit mycv(setting &eset, QWidget *parent = nullptr);
+    ~mycv() override;
+
+    // The About dialog lives beside the window; start-up hands it over once it exists.
+    void set_about_dialog(QDialog *dialog) { about_dialog = dialog; }
+
+    setting &eset;
+
+    QLabel *sta_msg = nullptr;
+    QRubberBand *rb = nullptr;
+    IMG_WIN *graphic_show = nullptr;
+    // The folder tree object; the tree view of the same name is Ui_MainWindow::file_tree.
+    ::file_tree *file_tree = nullptr;
+    QSettings *settings = nullptr;
+
+    // the open document
+    cv::Mat img_src;
+    cv::Mat img_active;
+    cv::Mat img_div;
+    cv::Mat img_active_gray;
+    cv::Mat img_active_color;
+    cv::Mat img_guess;
+    QString sys_now_fn;
+    bool is_img_opened = false;
+    bool is_taviked = false;
+
+public slots:
+    bool open_img(const QString &path = QString());
+    void ui_reset_image();
+    void sys_reset();
+
+    void ui_zoomin();
+    void ui_zoomout();
+    void ui_towidth();
+    void ui_toheight();
+    void ui_towindow();
+    void ui_zoom_value();
+
+    void myUndo();
+    void myRedo();
+
+    void file_tree_clicked(const QModelIndex &index);
+    void file_tree_doubleclicked(const QModelIndex &index);
+
+    void loadSettings();
+    void saveSettings();
+    void ui_auto_pos();
+    void ui_set_one_click_load();
+    void ui_set_save_before_load();
+    void mouse_wheel_x();
+
+    void to_english();
+    void to_chinese();
+
+    void about();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connect_controls();
+
+    QTranslator *translator = nullptr;
+    bool translator_installed = false;
+    QDialog *about_dialog = nullptr;
+};

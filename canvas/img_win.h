@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <opencv2/core.hpp>
+
+#include "graphic_scene.h"
+#include "my_undo.h"
+#include "settings/mysetting.h"
+
+class QGraphicsView;
+class QGraphicsPixmapItem;
+class QGraphicsSceneMouseEvent;
+class QGraphicsSceneWheelEvent;
+class QRubberBand;
+
+// The canvas over the image view. The view never scrolls: scene coordinates are viewport
+// pixels, and panning and zooming move and scale the one picture item instead.
+class IMG_WIN : public QWidget
+{
+    Q_OBJECT
+public:
+    IMG_WIN(QGraphicsView *graphicsView, QRubberBand *rb, const QMap<Tui, QObject *> &uis, setting &eset,
+            QWidget *parent = nullptr);
+    ~IMG_WIN() override;
+
+    void addScenes(const cv::Mat &img, bool re_pos = true);
+    void redraw();
+    cv::Mat QPixmapToCVImage() const;
+
+    void scene_zoomin();
+    void scene_zoomout();
+    void scene_zoom_value(double zoom_value);
+    void scene_view_to_width();
+    void scene_view_to_height();
+    void scene_view_to_window();
+
+    void scene_MousePressEvent(QGraphicsSceneMouseEvent *event);
+    void scene_mouseMoveEvent(QGraphicsSceneMouseEvent *event);
+    void scene_mouseReleaseEvent(QGraphicsSceneMouseEvent *event);
+    void scene_wheelEvent(QGraphicsSceneWheelEvent *event);
+
+    void mySetCursor(bool blAuto = true, MyTool setTool = mySelect);
+
+    // history
+    void myRecordHistory();
+    void myClearAllFucture();
+    void myUndoX();
+    void myRedoX();
+    void myClearHistory();
+
+    // panning (and, once shown, the corner handles)
+    void MoveItem_Down(QGraphicsSceneMouseEvent *event);
+    void MoveItem_Move(QGraphicsSceneMouseEvent *event);
+    void MoveItem_Release(QGraphicsSceneMouseEvent *event);
+
+    QGraphicsView *graphicsView;
+    GraphicScene *scene;
+    QMap<Tui, QObject *> ui;
+    setting &eset;
+    QPixmap pixmap;
+    QGraphicsPixmapItem *pixmapItem = nullptr;
+    double ratio = 1;
+    double zoom_step = 0.1;
+    double zoom_max = 8;
+    double zoom_min = 0.1;
+    bool is_img_opened = false;
+    QPointF preMousePosition;
+
+    // crop frame
+    QRubberBand *rb_x;
+    int x_s = 0;
+    int y_s = 0;
+    QPointF p1, p2;
+    QRectF rect;
+
+    // corner handles
+    bool on_4p = false;
+    int on_4p_active_point = -1;
+    QHash<int, QGraphicsItem *> p4_hash;
+
+    // retouching tools
+    QPointF cur_pos, old_pos;
+    QPixmap img_bk;
+    QPainter qpainter;
+
+    static myUndo myundo;
+
+private:
+    QPointF item_pos() const;
+    void place_item(const QPointF &pos);
+    void set_control_enabled(Tui key, bool enabled);
+    void remove_all_items();
+    void wheel_step(bool step_in, const QPointF &pointer);
+};
