@@ -53,7 +53,25 @@ mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
 
     setAcceptDrops(true);
 
+    fill_style_combos();
     connect_controls();
+}
+
+void mycv::fill_style_combos()
+{
+    // Filled before their signals are connected, so no handler runs; the initial indexes
+    // agree with the record's initial tool styles.
+    const QStringList pens{"NoPen", "---", "- - -", "...", "-.-.", "-..-"};
+    const QStringList brushes{"NoBrush", "Solid", "Dense1", "Dense2", "Dense3", "Dense4", "Dense5", "Dense6",
+                              "Dense7", "Hor",    "Ver",    "Cross",  "BDiag",  "FDiag",  "DiagCross"};
+    for (QComboBox *c : {dk_draw_comb_line_style, dk_draw_comb_rect_line_style, dk_draw_comb_circle_line_style}) {
+        c->addItems(pens);
+        c->setCurrentIndex(1);
+    }
+    for (QComboBox *c : {dk_draw_comb_rect_fill_style, dk_draw_comb_circle_fill_style}) {
+        c->addItems(brushes);
+        c->setCurrentIndex(0);
+    }
 }
 
 mycv::~mycv()
@@ -87,6 +105,11 @@ void mycv::connect_controls()
     connect(tbtn_height, &QToolButton::clicked, this, &mycv::ui_toheight);
     connect(tbtn_zoom100, &QToolButton::clicked, this, &mycv::ui_zoom_value);
     connect(tbtn_ZoomWindow, &QToolButton::clicked, this, &mycv::ui_towindow);
+    connect(tbtn_tavik, &QToolButton::clicked, this, [this] { show_time(QStringLiteral("Tavik"), [this] { wk_tavik(false); }); });
+    connect(hs_levels_light, &QSlider::valueChanged, this, &mycv::set_levels_value);
+    connect(hs_levels_mid, &QSlider::valueChanged, this, &mycv::set_levels_value);
+    connect(hs_gauss, &QSlider::valueChanged, this, &mycv::wk_gauess_v);
+    connect(tbar_gray_color, &QCheckBox::clicked, this, &mycv::set_gray_color);
     connect(tbtn_reset_img, &QToolButton::clicked, this, &mycv::ui_reset_image);
 }
 

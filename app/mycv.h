@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 #include <opencv2/core.hpp>
 
@@ -76,11 +77,23 @@ public slots:
 
     void about();
 
+    // background removal
+    void wk_tavik(bool re_pos = false);
+    void set_levels_value();
+    void wk_gauess_v();
+    void set_gray_color();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+public:
+    // Runs `operation` and writes "<msg> :<seconds>s" into the status label.
+    void show_time(const QString &msg, const std::function<void()> &operation);
+
 private:
+    void show_tavik_result(const cv::Mat &color, bool re_pos);
     void connect_controls();
+    void fill_style_combos();
 
     QTranslator *translator = nullptr;
     bool translator_installed = false;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+// Background removal: divide the page by a wide blur of itself, then a levels curve.
+// Free functions without state; safe to call from the window and the batch worker at once.
+// The arithmetic (precision, order, truncation) is part of the contract.
+
+// The blur window must be odd: an even side is raised by one.
+int odd_window(int window);
+
+// The background estimate: GaussianBlur with a square odd window, sigma derived by the library,
+// default border. 8-bit, same channel count as the input.
+cv::Mat gauss_(const cv::Mat &img, int window);
+
+// The 8-bit quotient (p / g) * 255 per pixel and channel, in double, clipped at 255, truncated.
+// A zero blur gives 255 where p > 0 and 0 where p is 0.
+cv::Mat div_(const cv::Mat &img, const cv::Mat &blurred);
+
+// gauss_ then div_.
+cv::Mat gauss_div(const cv::Mat &img, int window);
+
+// The levels curve on 8-bit data of any channel count. The stretch to the white point runs in
+// single precision, the gamma (fpower) and output range (fdiv) in double, the result truncated.
+cv::Mat adjust_image(const cv::Mat &img, int input_shadows = 0, int input_highlights = 255, double midtones = 1.0,
+                     int output_shadows = 0, int output_highlights = 255);
+
+// The curve's two double-precision steps for one stretched value.
+double fpower(double t, double mid);
+double fdiv(double u, int output_highlights, int output_shadows);
+
+// The curve as a table: entry x is what adjust_image makes of the input value x.
+cv::Mat levels_table(int input_shadows, int input_highlights, double midtones, int output_shadows,
+                     int output_highlights);
+
+// The automatic white point of a quotient image, from the running mean of its histograms'
+// bin-to-bin changes. 250 for an image with fewer than three channels.
+int auto_pos(const cv::Mat &img);
+
+// The gray copy of a result: BGR2GRAY, or the result itself when it has one channel.
+cv::Mat gray_copy(const cv::Mat &result);
+
+// What one press of the background-removal button computes.
+struct TavikResult {
+    cv::Mat div;   // the quotient, kept for live re-application of the curve
+    int white = 0; // the white point used
+    cv::Mat color; // the curve's result
+    cv::Mat gray;  // its gray copy
+};
+
+// The whole operation: quotient, white point (automatic when `auto_white`), curve, copies.
+TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid);
