@@ -91,7 +91,7 @@ public:
     void show_time(const QString &msg, const std::function<void()> &operation);
 
 private:
-    void show_tavik_result(const cv::Mat &color, bool re_pos);
+    void show_tavik_result(bool re_pos);
     void connect_controls();
     void fill_style_combos();
 

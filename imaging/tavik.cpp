@@ -1,22 +1,23 @@
 #include "tavik.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 int odd_window(int window) { return window % 2 == 0 ? window + 1 : window; }
 
-cv::Mat gauss_(const cv::Mat &img, int window)
-{
-    const int side = odd_window(window);
-    cv::Mat blurred;
-    cv::GaussianBlur(img, blurred, cv::Size(side, side), 0);
-    return blurred;
-}
-
 namespace {
+
+// An output that shares memory with an input is let go first, so it is never written in place.
+void detach_if_shared(cv::Mat &out, const cv::Mat &in)
+{
+    if (out.data && in.data && out.datastart < in.dataend && in.datastart < out.dataend)
+        out.release();
+}
 
 // The quotient depends only on the pair (p, g): a 64 KiB table indexed p * 256 + g holds
 // every possible result, computed once with the exact per-pixel rule.
@@ -43,24 +44,83 @@ const std::array<uchar, 256 * 256> &quotient_table()
     return table;
 }
 
+int stripes() { return std::max(1, cv::getNumThreads()) * 4; }
+
 } // namespace
+
+void gauss_(const cv::Mat &img, int window, cv::Mat &blurred)
+{
+    const int side = odd_window(window);
+    detach_if_shared(blurred, img);
+    cv::GaussianBlur(img, blurred, cv::Size(side, side), 0);
+}
+
+cv::Mat gauss_(const cv::Mat &img, int window)
+{
+    cv::Mat blurred;
+    gauss_(img, window, blurred);
+    return blurred;
+}
+
+void div_(const cv::Mat &img, const cv::Mat &blurred, cv::Mat &quotient, ChannelHistograms *hist)
+{
+    CV_Assert(img.type() == blurred.type() && img.size() == blurred.size() && img.depth() == CV_8U);
+    detach_if_shared(quotient, img);
+    detach_if_shared(quotient, blurred);
+    quotient.create(img.size(), img.type());
+    if (hist)
+        for (auto &h : *hist)
+            h.fill(0);
+
+    const auto &table = quotient_table();
+    const int cn = img.channels();
+    const int row_len = img.cols * cn;
+    const int counted = std::min(cn, 3);
+    std::mutex merge;
+    cv::parallel_for_(
+        cv::Range(0, img.rows),
+        [&](const cv::Range &rows) {
+            ChannelHistograms local{};
+            for (int r = rows.start; r < rows.end; ++r) {
+                const uchar *p = img.ptr<uchar>(r);
+                const uchar *g = blurred.ptr<uchar>(r);
+                uchar *o = quotient.ptr<uchar>(r);
+                if (hist && cn == 3) {
+                    for (int i = 0; i < row_len; i += 3) {
+                        const uchar b = table[(p[i] << 8) | g[i]];
+                        const uchar gr = table[(p[i + 1] << 8) | g[i + 1]];
+                        const uchar rd = table[(p[i + 2] << 8) | g[i + 2]];
+                        o[i] = b;
+                        o[i + 1] = gr;
+                        o[i + 2] = rd;
+                        ++local[0][b];
+                        ++local[1][gr];
+                        ++local[2][rd];
+                    }
+                } else {
+                    for (int i = 0; i < row_len; ++i)
+                        o[i] = table[(p[i] << 8) | g[i]];
+                    if (hist)
+                        for (int i = 0; i < row_len; ++i)
+                            if (i % cn < counted)
+                                ++local[i % cn][o[i]];
+                }
+            }
+            if (hist) {
+                std::lock_guard<std::mutex> lock(merge);
+                for (int ch = 0; ch < 3; ++ch)
+                    for (int v = 0; v < 256; ++v)
+                        (*hist)[ch][v] += local[ch][v];
+            }
+        },
+        stripes());
+}
 
 cv::Mat div_(const cv::Mat &img, const cv::Mat &blurred)
 {
-    CV_Assert(img.type() == blurred.type() && img.size() == blurred.size() && img.depth() == CV_8U);
-    cv::Mat out(img.size(), img.type());
-    const auto &table = quotient_table();
-    const int row_len = img.cols * img.channels();
-    cv::parallel_for_(cv::Range(0, img.rows), [&](const cv::Range &rows) {
-        for (int r = rows.start; r < rows.end; ++r) {
-            const uchar *p = img.ptr<uchar>(r);
-            const uchar *g = blurred.ptr<uchar>(r);
-            uchar *o = out.ptr<uchar>(r);
-            for (int i = 0; i < row_len; ++i)
-                o[i] = table[(p[i] << 8) | g[i]];
-        }
-    });
-    return out;
+    cv::Mat quotient;
+    div_(img, blurred, quotient);
+    return quotient;
 }
 
 cv::Mat gauss_div(const cv::Mat &img, int window) { return div_(img, gauss_(img, window)); }
@@ -96,11 +156,21 @@ cv::Mat levels_table(int input_shadows, int input_highlights, double midtones, i
     return table;
 }
 
+void adjust_image(const cv::Mat &img, cv::Mat &out, int input_shadows, int input_highlights, double midtones,
+                  int output_shadows, int output_highlights)
+{
+    const cv::Mat table = levels_table(input_shadows, input_highlights, midtones, output_shadows, output_highlights);
+    if (out.data != img.data)
+        detach_if_shared(out, img);
+    // The table lookup reads each element before writing it, so in place is safe.
+    cv::LUT(img, table, out);
+}
+
 cv::Mat adjust_image(const cv::Mat &img, int input_shadows, int input_highlights, double midtones,
                      int output_shadows, int output_highlights)
 {
     cv::Mat out;
-    cv::LUT(img, levels_table(input_shadows, input_highlights, midtones, output_shadows, output_highlights), out);
+    adjust_image(img, out, input_shadows, input_highlights, midtones, output_shadows, output_highlights);
     return out;
 }
 
@@ -108,29 +178,33 @@ int auto_pos(const cv::Mat &img)
 {
     if (img.channels() < 3 || img.depth() != CV_8U)
         return 250;
-
-    std::array<std::array<double, 256>, 3> hist{};
-    {
-        std::array<std::array<long long, 256>, 3> counts{};
-        for (int r = 0; r < img.rows; ++r) {
-            const uchar *p = img.ptr<uchar>(r);
-            for (int c = 0; c < img.cols; ++c, p += img.channels()) {
-                ++counts[0][p[0]];
-                ++counts[1][p[1]];
-                ++counts[2][p[2]];
-            }
+    ChannelHistograms counts{};
+    for (int r = 0; r < img.rows; ++r) {
+        const uchar *p = img.ptr<uchar>(r);
+        for (int c = 0; c < img.cols; ++c, p += img.channels()) {
+            ++counts[0][p[0]];
+            ++counts[1][p[1]];
+            ++counts[2][p[2]];
         }
-        // Counts in single precision, as the histogram routine gives them.
-        for (int ch = 0; ch < 3; ++ch)
-            for (int b = 0; b < 256; ++b)
-                hist[ch][b] = double(float(counts[ch][b]));
     }
+    return auto_pos(counts, img.channels());
+}
+
+int auto_pos(const ChannelHistograms &counts, int channels)
+{
+    if (channels < 3)
+        return 250;
+    // Counts in single precision, as the histogram routine gives them.
+    std::array<std::array<float, 256>, 3> hist{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int b = 0; b < 256; ++b)
+            hist[ch][b] = float(counts[ch][b]);
 
     int total = 0;
     for (int ch = 0; ch < 3; ++ch) {
         std::array<float, 255> d{};
         for (int n = 0; n < 255; ++n)
-            d[n] = std::fabs(float(hist[ch][n + 1]) - float(hist[ch][n]));
+            d[n] = std::fabs(hist[ch][n + 1] - hist[ch][n]);
 
         // Running sum kept exact; the mean itself is taken in single precision.
         double sum = 0;
@@ -169,21 +243,38 @@ int auto_pos(const cv::Mat &img)
     return white < 190 ? 240 : white;
 }
 
+void gray_copy(const cv::Mat &result, cv::Mat &gray)
+{
+    if (result.channels() == 1) {
+        gray = result;
+        return;
+    }
+    detach_if_shared(gray, result);
+    cv::cvtColor(result, gray, cv::COLOR_BGR2GRAY);
+}
+
 cv::Mat gray_copy(const cv::Mat &result)
 {
-    if (result.channels() == 1)
-        return result;
     cv::Mat gray;
-    cv::cvtColor(result, gray, cv::COLOR_BGR2GRAY);
+    gray_copy(result, gray);
     return gray;
+}
+
+void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, TavikResult &r)
+{
+    // The input is read in full by the blur and the quotient; only then are the colour and
+    // gray buffers, which may hold the input itself, overwritten.
+    ChannelHistograms hist;
+    gauss_(img, window, r.blur);
+    div_(img, r.blur, r.div, auto_white ? &hist : nullptr);
+    r.white = auto_white ? auto_pos(hist, img.channels()) : white;
+    adjust_image(r.div, r.color, 0, r.white, mid, 0, 255);
+    gray_copy(r.color, r.gray);
 }
 
 TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid)
 {
     TavikResult r;
-    r.div = gauss_div(img, window);
-    r.white = auto_white ? auto_pos(r.div) : white;
-    r.color = adjust_image(r.div, 0, r.white, mid, 0, 255);
-    r.gray = gray_copy(r.color);
+    tavik(img, window, auto_white, white, mid, r);
     return r;
 }

@@ -17,10 +17,12 @@ void mycv::show_time(const QString &msg, const std::function<void()> &operation)
     sta_msg->setText(msg + QStringLiteral(" :") + QString::number(seconds, 'f', 2) + QStringLiteral("s"));
 }
 
-void mycv::show_tavik_result(const cv::Mat &color, bool re_pos)
+// The curve on the kept quotient, both copies, and the one chosen shown. The buffers of the
+// previous result are reused: on a large page a fresh one costs more than the curve itself.
+void mycv::show_tavik_result(bool re_pos)
 {
-    img_active_color = color;
-    img_active_gray = gray_copy(color);
+    adjust_image(img_div, img_active_color, 0, eset.base_levels_light, eset.base_levels_mid, 0, 255);
+    gray_copy(img_active_color, img_active_gray);
     img_active = eset.base_need_gray ? img_active_gray : img_active_color;
     graphic_show->addScenes(img_active, re_pos);
 }
@@ -30,14 +32,20 @@ void mycv::wk_tavik(bool re_pos)
     if (!is_img_opened)
         return;
     // The shown image, not the source: a second press processes the processed image again.
-    img_div = gauss_div(img_active, eset.base_gauss_v);
+    TavikResult work{img_guess, img_div, 0, img_active_color, img_active_gray};
+    tavik(img_active, eset.base_gauss_v, eset.base_auto_pos, eset.base_levels_light, eset.base_levels_mid, work);
+    img_guess = work.blur;
+    img_div = work.div;
+    img_active_color = work.color;
+    img_active_gray = work.gray;
     if (eset.base_auto_pos) {
-        eset.base_levels_light = auto_pos(img_div);
+        eset.base_levels_light = work.white;
         // Shown on the slider without running its handler, which would compute a second time.
         const QSignalBlocker quiet(hs_levels_light);
         hs_levels_light->setValue(eset.base_levels_light);
     }
-    show_tavik_result(adjust_image(img_div, 0, eset.base_levels_light, eset.base_levels_mid, 0, 255), re_pos);
+    img_active = eset.base_need_gray ? img_active_gray : img_active_color;
+    graphic_show->addScenes(img_active, re_pos);
     is_taviked = true;
 }
 
@@ -47,7 +55,7 @@ void mycv::set_levels_value()
     eset.base_levels_mid = hs_levels_mid->value() / 100.0;
     if (!is_img_opened || !is_taviked)
         return;
-    show_tavik_result(adjust_image(img_div, 0, eset.base_levels_light, eset.base_levels_mid, 0, 255), false);
+    show_tavik_result(false);
 }
 
 void mycv::wk_gauess_v()
@@ -56,9 +64,9 @@ void mycv::wk_gauess_v()
     if (!is_img_opened || !is_taviked)
         return;
     // From the unprocessed source, with the white point as it stands (no automatic search).
-    img_guess = gauss_(img_src, eset.base_gauss_v);
-    img_div = div_(img_src, img_guess);
-    show_tavik_result(adjust_image(img_div, 0, eset.base_levels_light, eset.base_levels_mid, 0, 255), false);
+    gauss_(img_src, eset.base_gauss_v, img_guess);
+    div_(img_src, img_guess, img_div);
+    show_tavik_result(false);
 }
 
 void mycv::set_gray_color()

@@ -201,6 +201,36 @@ private slots:
         QVERIFY(identical(r.color, reference_pipeline(gray, 33, 250, 0.25)));
     }
 
+    void reused_buffers_give_the_same_bytes()
+    {
+        // The window processes its shown result again with the buffers that hold it.
+        cv::Mat img(150, 170, CV_8UC3);
+        cv::randu(img, 0, 256);
+        TavikResult r;
+        tavik(img, 33, true, 225, 0.25, r);
+        const TavikResult first = tavik(img, 33, true, 225, 0.25);
+        QVERIFY(identical(r.color, first.color) && identical(r.gray, first.gray) && identical(r.div, first.div));
+
+        const cv::Mat again_color = tavik(first.color.clone(), 33, true, 225, 0.25).color;
+        const cv::Mat shown = r.color; // shares the buffer that the run below overwrites
+        const uchar *buffer = r.color.data;
+        tavik(shown, 33, true, 225, 0.25, r);
+        QCOMPARE(r.color.data, buffer);
+        QVERIFY(identical(r.color, again_color));
+
+        const cv::Mat again_gray = tavik(r.gray.clone(), 33, false, 200, 0.5).gray;
+        const cv::Mat gray_shown = r.gray;
+        tavik(gray_shown, 33, false, 200, 0.5, r);
+        QVERIFY(identical(r.gray, again_gray));
+
+        // An output that shares the input's memory is never written in place by the blur.
+        cv::Mat src = img.clone();
+        cv::Mat blurred = src;
+        gauss_(src, 33, blurred);
+        QVERIFY(identical(src, img));
+        QVERIFY(identical(blurred, gauss_(img, 33)));
+    }
+
     void two_threads_agree()
     {
         cv::Mat img(600, 500, CV_8UC3);
