@@ -111,6 +111,44 @@ void mycv::connect_controls()
     connect(hs_gauss, &QSlider::valueChanged, this, &mycv::wk_gauess_v);
     connect(tbar_gray_color, &QCheckBox::clicked, this, &mycv::set_gray_color);
     connect(tbtn_reset_img, &QToolButton::clicked, this, &mycv::ui_reset_image);
+    connect(tbtn_rotate_180, &QToolButton::clicked, this, &mycv::ui_rotate_180);
+    connect(tbtn_rotate_90, &QToolButton::clicked, this, &mycv::ui_rotate_90);
+    connect(tbtn_rotate_x90, &QToolButton::clicked, this, &mycv::ui_rotate_x90);
+    connect(tbtn_rev_rl, &QToolButton::clicked, this, &mycv::ui_rev_h);
+    connect(tbtn_rev_tb, &QToolButton::clicked, this, &mycv::ui_rev_v);
+
+    connect(tab_scale_apply, &QPushButton::clicked, this, &mycv::wk_resize);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             tab_scale_rb_no_scale, tab_scale_rb_abs, tab_scale_rb_scale, tab_scale_abs_cb_width,
+             tab_scale_abs_cb_height, tab_scale_abs_cb_xbig, tab_scale_abs_cb_xsmall})
+        connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_scale);
+    for (QSpinBox *box : {tab_scale_abs_width, tab_scale_abs_height}) {
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_scale);
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_scale_wh);
+    }
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{tab_scale_scale_cb_width, tab_scale_scale_cb_height})
+        connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_scale);
+    for (QSpinBox *box : {tab_scale_scale_width, tab_scale_scale_height}) {
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_scale);
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_scale_wh);
+    }
+    connect(tab_scale_speedmode, &QSlider::valueChanged, this, &mycv::ui_set_scale);
+    connect(tab_scale_cb_lock_wh, &QCheckBox::clicked, this, &mycv::ui_set_scale);
+
+    connect(tab_cut_apply, &QPushButton::clicked, this, &mycv::wk_crop);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{tab_cut_rb_nocut, tab_cut_rb_abs, tab_cut_rb_scale,
+                                                                       tab_cut_cb_rl, tab_cut_cb_tb})
+        connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_crop);
+    for (QSpinBox *box : {tab_cut_abs_bottom, tab_cut_abs_top, tab_cut_abs_left, tab_cut_abs_right, tab_cut_scale_bottom,
+                          tab_cut_scale_left, tab_cut_scale_right, tab_cut_scale_top})
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_crop);
+
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{tab_rr_cb_z_h, tab_rr_cb_z_v, tab_rr_cb_r,
+                                                                       tab_rr_rb_n90, tab_rr_rb_s90, tab_rr_rb_180,
+                                                                       tab_rr_rb_man})
+        connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_ratio);
+    connect(tab_rr_man_value, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_ratio);
+    connect(tab_rr_apply, &QPushButton::clicked, this, [this] { wk_rotate(); });
 }
 
 // ---- opening ----
@@ -139,8 +177,20 @@ bool mycv::open_img(const QString &path_in)
     img_src = img;
     img_active = img_src;
     graphic_show->addScenes(img_active, true);
+    img_info_to_ui(img_active);
     is_taviked = false;
     return true;
+}
+
+void mycv::show_geometry_result(const cv::Mat &result)
+{
+    img_src = result;
+    img_active = img_src;
+    if (is_taviked)
+        wk_tavik(true);
+    else
+        graphic_show->addScenes(img_active, true);
+    img_info_to_ui(img_active);
 }
 
 void mycv::ui_reset_image()

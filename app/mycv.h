@@ -83,6 +83,21 @@ public slots:
     void wk_gauess_v();
     void set_gray_color();
 
+    // resize, crop, rotate and flip
+    void ui_set_scale();
+    void ui_set_scale_wh();
+    void wk_resize();
+    void img_info_to_ui(const cv::Mat &img);
+    void ui_set_crop();
+    void wk_crop();
+    void ui_set_ratio();
+    void ui_rotate_90();
+    void ui_rotate_x90();
+    void ui_rotate_180();
+    void ui_rev_h();
+    void ui_rev_v();
+    void wk_rotate(const QString &style = QString());
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -92,6 +107,9 @@ public:
 
 private:
     void show_tavik_result(bool re_pos);
+    // A geometric result becomes the new source; a processed document is processed again.
+    void show_geometry_result(const cv::Mat &result);
+    bool scale_wh_following = false;
     void connect_controls();
     void fill_style_combos();
 
