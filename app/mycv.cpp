@@ -149,6 +149,14 @@ void mycv::connect_controls()
         connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_ratio);
     connect(tab_rr_man_value, QOverload<int>::of(&QSpinBox::valueChanged), this, &mycv::ui_set_ratio);
     connect(tab_rr_apply, &QPushButton::clicked, this, [this] { wk_rotate(); });
+
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{tab_fix_cb_transform, tab_fix_o_rb_size_man,
+                                                                       tab_fix_o_rb_size_src})
+        connect(b, &QAbstractButton::clicked, this, &mycv::ui_set_trans_linefix);
+    connect(tab_fix_o_cb_size, &QComboBox::currentTextChanged, this, &mycv::ui_set_trans_linefix);
+    connect(tab_fix_o_cb_unit, &QComboBox::currentTextChanged, this, &mycv::ui_set_trans_linefix);
+    connect(tab_fix_o_btn_swap_wh, &QPushButton::clicked, this, &mycv::ui_set_trans_linefix_swap_wh);
+    connect(tab_fix_apply, &QPushButton::clicked, this, &mycv::wk_trans_linefix);
 }
 
 // ---- opening ----
@@ -179,6 +187,8 @@ bool mycv::open_img(const QString &path_in)
     graphic_show->addScenes(img_active, true);
     img_info_to_ui(img_active);
     is_taviked = false;
+    if (eset.trans_o)
+        show_4p();
     return true;
 }
 

@@ -98,6 +98,14 @@ public slots:
     void ui_rev_v();
     void wk_rotate(const QString &style = QString());
 
+    // perspective correction
+    void ui_set_trans_linefix();
+    void ui_set_trans_linefix_swap_wh();
+    void show_4p();
+    void wk_trans_linefix();
+    // Warps `source` with the corners of the record and shows the result; false when refused.
+    bool fix_transform(const cv::Mat &source);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -110,6 +118,8 @@ private:
     // A geometric result becomes the new source; a processed document is processed again.
     void show_geometry_result(const cv::Mat &result);
     bool scale_wh_following = false;
+    double to_unit(double x, const QString &from, const QString &to, bool is_width) const;
+    void show_trans_size();
     void connect_controls();
     void fill_style_combos();
 

@@ -1,5 +1,7 @@
 #include "graphic_scene.h"
 
+#include "corner_handles.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLine>
@@ -87,4 +89,34 @@ void GraphicScene::wheelEvent(QGraphicsSceneWheelEvent *event)
     } else {
         QGraphicsScene::wheelEvent(event);
     }
+}
+
+void GraphicScene::add_node(GraphicItem *node)
+{
+    nodes.append(node);
+    addItem(node);
+}
+
+void GraphicScene::remove_node(GraphicItem *node)
+{
+    nodes.removeAll(node);
+    const QList<GraphicEdge *> all = edges;
+    for (GraphicEdge *edge : all)
+        if (edge->edge_wrap->start_item == node || edge->edge_wrap->end_item == node)
+            remove_edge(edge);
+    removeItem(node);
+    delete node;
+}
+
+void GraphicScene::add_edge(GraphicEdge *edge)
+{
+    edges.append(edge);
+    addItem(edge);
+}
+
+void GraphicScene::remove_edge(GraphicEdge *edge)
+{
+    edges.removeAll(edge);
+    removeItem(edge);
+    delete edge;
 }

@@ -6,6 +6,8 @@
 #include <QPen>
 #include <functional>
 
+class GraphicItem;
+class GraphicEdge;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 
@@ -31,9 +33,13 @@ public:
     QPen _pen_light;
     QPen _pen_dark;
 
-    // The corner handles and the lines between them.
-    QList<QGraphicsItem *> nodes;
-    QList<QGraphicsItem *> edges;
+    // The corner handles and the lines between them. Removing deletes the item.
+    QList<GraphicItem *> nodes;
+    QList<GraphicEdge *> edges;
+    void add_node(GraphicItem *node);
+    void remove_node(GraphicItem *node);
+    void add_edge(GraphicEdge *edge);
+    void remove_edge(GraphicEdge *edge);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;

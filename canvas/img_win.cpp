@@ -68,6 +68,7 @@ void IMG_WIN::remove_all_items()
     scene->nodes.clear();
     scene->edges.clear();
     p4_hash.clear();
+    on_4p_active_point = nullptr;
 }
 
 void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
@@ -236,6 +237,13 @@ void IMG_WIN::scene_wheelEvent(QGraphicsSceneWheelEvent *event)
 
     if (eset.tl_now == myEraser)
         mySetCursor();
+    if (on_4p) {
+        // A handle dragged while the wheel turns is taken over by its re-created twin.
+        const int dragged = on_4p_active_point ? p4_hash.value(on_4p_active_point, -1) : -1;
+        add_4point_control(eset.trans_o_rect);
+        if (dragged >= 0)
+            on_4p_active_point = p4_hash.key(dragged, nullptr);
+    }
 }
 
 // ---- mouse dispatch ----
@@ -286,20 +294,99 @@ void IMG_WIN::scene_mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     }
 }
 
-// ---- panning ----
+// ---- corner handles and panning ----
 
-void IMG_WIN::MoveItem_Down(QGraphicsSceneMouseEvent *event) { preMousePosition = event->scenePos(); }
+void IMG_WIN::add_4point_control(const std::array<cv::Point2f, 4> &rect)
+{
+    if (on_4p)
+        del_4point_control();
+    if (!pixmapItem)
+        return;
+    const double half = 12;
+    // Outline order: top-left, top-right, bottom-right, bottom-left.
+    const int order[4] = {0, 2, 3, 1};
+    scene->nodes.clear();
+    p4_hash.clear();
+    for (int index : order) {
+        // Whole image pixels first, then onto the scene through the picture item.
+        const QPointF image_point(static_cast<int>(rect[index].x), static_cast<int>(rect[index].y));
+        const QPointF centre = pixmapItem->mapToScene(image_point);
+        auto *handle = new GraphicItem;
+        handle->setPos(centre - QPointF(half, half));
+        handle->setZValue(9);
+        p4_hash.insert(handle, index);
+        scene->add_node(handle);
+    }
+    scene->edges.clear();
+    for (int i = 0; i < 4; ++i) {
+        auto *edge = new Edge(scene, scene->nodes[i], scene->nodes[(i + 1) % 4]);
+        edge->store();
+    }
+    on_4p = true;
+}
+
+void IMG_WIN::del_4point_control()
+{
+    if (on_4p) {
+        const QList<GraphicItem *> shown = scene->nodes;
+        for (GraphicItem *node : shown)
+            scene->remove_node(node);
+        scene->nodes.clear();
+        scene->edges.clear();
+        p4_hash.clear();
+        on_4p_active_point = nullptr;
+    }
+    on_4p = false;
+}
+
+void IMG_WIN::MoveItem_Down(QGraphicsSceneMouseEvent *event)
+{
+    preMousePosition = event->scenePos();
+    if (!on_4p)
+        return;
+    QGraphicsItem *top = scene->itemAt(event->scenePos(), QTransform());
+    if (!top)
+        return;
+    auto *handle = dynamic_cast<GraphicItem *>(top);
+    if (handle && p4_hash.contains(handle)) {
+        on_4p_active_point = handle;
+        handle->setSelected(true);
+    } else {
+        on_4p_active_point = nullptr;
+    }
+}
 
 void IMG_WIN::MoveItem_Move(QGraphicsSceneMouseEvent *event)
 {
+    const QPointF now = event->scenePos();
+    if (on_4p && on_4p_active_point) {
+        on_4p_active_point->setPos(now - QPointF(12, 12));
+        for (GraphicEdge *edge : scene->edges)
+            edge->edge_wrap->update_positions();
+        return;
+    }
     if (!pixmapItem)
         return;
-    const QPointF now = event->scenePos();
     pixmapItem->setPos(pixmapItem->pos() + (now - preMousePosition));
     preMousePosition = now;
 }
 
-void IMG_WIN::MoveItem_Release(QGraphicsSceneMouseEvent *) {}
+void IMG_WIN::MoveItem_Release(QGraphicsSceneMouseEvent *)
+{
+    if (on_4p_active_point) {
+        const int index = p4_hash.value(on_4p_active_point, -1);
+        if (index >= 0 && pixmapItem) {
+            const QPointF centre = on_4p_active_point->mapToScene(QPointF(12, 12));
+            const QPointF image_point = pixmapItem->mapFromScene(centre);
+            eset.trans_o_rect[index] = cv::Point2f(float(image_point.x()), float(image_point.y()));
+        }
+        on_4p_active_point->setSelected(false);
+        on_4p_active_point = nullptr;
+    } else if (on_4p) {
+        // After a pan the handles return to the corners of the moved picture.
+        add_4point_control(eset.trans_o_rect);
+    }
+}
 
 // ---- cursor ----
 

@@ -7,9 +7,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <array>
 
 #include <opencv2/core.hpp>
 
+#include "corner_handles.h"
 #include "graphic_scene.h"
 #include "my_undo.h"
 #include "settings/mysetting.h"
@@ -81,9 +83,11 @@ public:
     QRectF rect;
 
     // corner handles
+    void add_4point_control(const std::array<cv::Point2f, 4> &rect);
+    void del_4point_control();
     bool on_4p = false;
-    int on_4p_active_point = -1;
-    QHash<int, QGraphicsItem *> p4_hash;
+    GraphicItem *on_4p_active_point = nullptr;
+    QHash<GraphicItem *, int> p4_hash;
 
     // retouching tools
     QPointF cur_pos, old_pos;

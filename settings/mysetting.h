@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QMap>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -75,12 +74,13 @@ struct setting {
     bool rotate_rotate_x = false;
     int rotate_rotate_drg = 0;
 
-    // perspective correction; corners in the order left-top, left-bottom, right-top, right-bottom
+    // perspective correction; corners in the order left-top, left-bottom, right-top, right-bottom,
+    // single precision as the warp's size rule expects
     bool trans_o = false;
     bool trans_o_size_man = false;
     double trans_o_size_w = 0;
     double trans_o_size_h = 0;
-    std::array<QPointF, 4> trans_o_rect{};
+    std::array<cv::Point2f, 4> trans_o_rect{};
     QString trans_o_unit = QStringLiteral("mm");
 
     // batch

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "app/resources.h"
 #include "canvas/img_win.h"
 #include "support/mouse.h"
 
@@ -53,6 +54,8 @@ class TstCanvas : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { mv_init_resources(); }
+
     void shows_exact_pixels_and_reads_back_bgr()
     {
         Fixture f;
@@ -281,6 +284,105 @@ private slots:
         f.eset.tl_eraser_d = 1;
         f.canvas->scene_zoom_value(0.5);
         QCOMPARE(f.view.viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void corner_handles_sit_on_whole_pixels()
+    {
+        Fixture f;
+        f.canvas->addScenes(noise_bgr(800, 600));
+        f.canvas->scene_zoom_value(0.5);
+        f.eset.trans_o_rect = {cv::Point2f(10.7f, 20.2f), cv::Point2f(10, 300), cv::Point2f(400, 20), cv::Point2f(400, 300)};
+        f.canvas->add_4point_control(f.eset.trans_o_rect);
+        QVERIFY(f.canvas->on_4p);
+        QCOMPARE(f.canvas->scene->nodes.size(), 4);
+        QCOMPARE(f.canvas->scene->edges.size(), 4);
+        // nodes: top-left, top-right, bottom-right, bottom-left; centres 12 px inside each handle
+        const QPointF centres[4] = {{5, 10}, {200, 10}, {200, 150}, {5, 150}};
+        const int index[4] = {0, 2, 3, 1};
+        for (int i = 0; i < 4; ++i) {
+            GraphicItem *h = f.canvas->scene->nodes[i];
+            QCOMPARE(h->pos() + QPointF(12, 12), centres[i]);
+            QCOMPARE(f.canvas->p4_hash.value(h), index[i]);
+            QCOMPARE(h->zValue(), 9.0);
+        }
+        // Lines run between the disc centres, top-left to top-right first.
+        QCOMPARE(f.canvas->scene->edges[0]->pos_src, centres[0]);
+        QCOMPARE(f.canvas->scene->edges[0]->pos_dst, centres[1]);
+
+        f.canvas->del_4point_control();
+        QVERIFY(!f.canvas->on_4p);
+        QCOMPARE(f.canvas->scene->items().size(), 1);
+    }
+
+    void dragging_a_handle_writes_its_corner_back()
+    {
+        Fixture f;
+        f.canvas->addScenes(noise_bgr(800, 600));
+        f.canvas->scene_zoom_value(0.5);
+        f.eset.trans_o_rect = {cv::Point2f(10, 20), cv::Point2f(10, 300), cv::Point2f(400, 20), cv::Point2f(400, 300)};
+        f.canvas->add_4point_control(f.eset.trans_o_rect);
+        MouseDrag mouse{f.view.viewport()};
+
+        // Top-right handle, centre at scene (200, 10): pressed off-centre, dropped at (230, 40).
+        mouse.drag(Qt::LeftButton, {QPoint(203, 12), QPoint(215, 25), QPoint(230, 40)});
+        QCOMPARE(f.eset.trans_o_rect[2], cv::Point2f(460, 80));
+        QCOMPARE(f.eset.trans_o_rect[0], cv::Point2f(10, 20));
+        QCOMPARE(f.pos(), QPointF(0, 0)); // the picture did not move
+        QVERIFY(!f.canvas->on_4p_active_point);
+        // The line follows the dropped handle.
+        QCOMPARE(f.canvas->scene->edges[0]->pos_dst, QPointF(230, 40));
+
+        // A corner dragged left of the picture is stored as it is.
+        f.canvas->pixmapItem->setPos(100, 0);
+        f.canvas->add_4point_control(f.eset.trans_o_rect);
+        mouse.drag(Qt::LeftButton, {QPoint(105, 10), QPoint(60, 30)});
+        QCOMPARE(f.eset.trans_o_rect[0], cv::Point2f(-80, 60));
+    }
+
+    void handles_come_back_after_a_new_picture_or_a_pan()
+    {
+        Fixture f;
+        f.canvas->addScenes(noise_bgr(400, 300));
+        f.eset.trans_o_rect = {cv::Point2f(0, 0), cv::Point2f(0, 300), cv::Point2f(400, 0), cv::Point2f(400, 300)};
+        f.canvas->add_4point_control(f.eset.trans_o_rect);
+
+        f.canvas->addScenes(noise_bgr(400, 300));
+        QVERIFY(f.canvas->on_4p);
+        QCOMPARE(f.canvas->scene->nodes.size(), 0);
+        f.wheel(QPointF(50, 50), 120);
+        QCOMPARE(f.canvas->scene->nodes.size(), 4);
+        const QPointF bottom_right = f.canvas->pixmapItem->mapToScene(QPointF(400, 300));
+        QCOMPARE(f.canvas->scene->nodes[2]->pos() + QPointF(12, 12), bottom_right);
+
+        // During a pan the handles stay behind; at the release they sit on the moved corners.
+        MouseDrag mouse{f.view.viewport()};
+        mouse.press(Qt::LeftButton, QPoint(150, 150));
+        mouse.move(QPoint(190, 170));
+        QCOMPARE(f.canvas->scene->nodes[2]->pos() + QPointF(12, 12), bottom_right);
+        mouse.release(Qt::LeftButton, QPoint(190, 170));
+        QCOMPARE(f.canvas->scene->nodes[2]->pos() + QPointF(12, 12), bottom_right + QPointF(40, 20));
+
+        // Zoom commands leave them where they are.
+        const QPointF before = f.canvas->scene->nodes[2]->pos();
+        f.canvas->scene_zoomin();
+        QCOMPARE(f.canvas->scene->nodes[2]->pos(), before);
+    }
+
+    void wheel_during_a_drag_keeps_the_drag()
+    {
+        Fixture f;
+        f.canvas->addScenes(noise_bgr(400, 300));
+        f.eset.trans_o_rect = {cv::Point2f(0, 0), cv::Point2f(0, 300), cv::Point2f(400, 0), cv::Point2f(400, 300)};
+        f.canvas->add_4point_control(f.eset.trans_o_rect);
+        MouseDrag mouse{f.view.viewport()};
+        mouse.press(Qt::LeftButton, QPoint(400, 300));
+        mouse.move(QPoint(380, 280));
+        f.wheel(QPointF(380, 280), 120);
+        mouse.move(QPoint(370, 290));
+        mouse.release(Qt::LeftButton, QPoint(370, 290));
+        const QPointF expect = f.canvas->pixmapItem->mapFromScene(QPointF(370, 290));
+        QVERIFY(qAbs(f.eset.trans_o_rect[3].x - expect.x()) < 1e-3);
+        QVERIFY(qAbs(f.eset.trans_o_rect[3].y - expect.y()) < 1e-3);
     }
 
     void grid_is_drawn_behind()

@@ -39,16 +39,16 @@ private slots:
         // The batch worker runs on a copy: nothing the window changes afterwards may reach it.
         setting live;
         live.bat_files << "a.jpg";
-        live.trans_o_rect[2] = QPointF(3, 4);
+        live.trans_o_rect[2] = cv::Point2f(3, 4);
         const setting copy = live;
         live.bat_files << "b.jpg";
         live.bat_do_list << "tavik";
         live.base_levels_light = 200;
-        live.trans_o_rect[2] = QPointF(9, 9);
+        live.trans_o_rect[2] = cv::Point2f(9, 9);
         QCOMPARE(copy.bat_files, QStringList{"a.jpg"});
         QVERIFY(copy.bat_do_list.isEmpty());
         QCOMPARE(copy.base_levels_light, 225);
-        QCOMPARE(copy.trans_o_rect[2], QPointF(3, 4));
+        QVERIFY(copy.trans_o_rect[2] == cv::Point2f(3, 4));
     }
 
     void tui_strings()
