@@ -10,7 +10,16 @@ file_tree::file_tree(QTreeView *view, const QString &root_path, setting &eset)
     : tree(view), path_default(root_path), filemodel(new QFileSystemModel(view))
 {
     filemodel->setNameFilterDisables(false);
-    filemodel->setNameFilters(eset.sys_exts_file_tree);
+    // The model compares names case-sensitively on this platform; "*.jpg" becomes "*.[jJ][pP][gG]"
+    // so that PHOTO.JPG is listed too.
+    QStringList filters;
+    for (const QString &pattern : eset.sys_exts_file_tree) {
+        QString any_case;
+        for (const QChar c : pattern)
+            any_case += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+        filters << any_case;
+    }
+    filemodel->setNameFilters(filters);
     filemodel->setRootPath(path_default);
     tree->setModel(filemodel);
 

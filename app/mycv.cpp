@@ -101,6 +101,8 @@ void mycv::connect_controls()
     connect(tbar_auto_pos, &QCheckBox::clicked, this, &mycv::ui_auto_pos);
     connect(tbtn_undo, &QToolButton::clicked, this, &mycv::myUndo);
     connect(tbtn_redo, &QToolButton::clicked, this, &mycv::myRedo);
+    connect(tbtn_save, &QToolButton::clicked, this, &mycv::ui_save);
+    connect(tbtn_save_as, &QToolButton::clicked, this, &mycv::ui_save_as);
     connect(tbtn_width, &QToolButton::clicked, this, &mycv::ui_towidth);
     connect(tbtn_height, &QToolButton::clicked, this, &mycv::ui_toheight);
     connect(tbtn_zoom100, &QToolButton::clicked, this, &mycv::ui_zoom_value);
@@ -171,6 +173,9 @@ bool mycv::open_img(const QString &path_in)
                                             eset.sys_file_filter, nullptr);
     if (path.size() < 6)
         return false;
+
+    if (path != sys_now_fn && eset.sys_save_on_load_image)
+        wk_save();
 
     const cv::Mat img = image_io::load_color(path);
     if (img.empty()) {

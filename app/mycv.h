@@ -77,6 +77,15 @@ public slots:
 
     void about();
 
+    // saving
+    void ui_save();
+    void ui_save_as();
+    bool wk_save();
+    bool wk_save_as(const QString &path);
+    // Writes the canvas picture to `path`; `follow_name` lets a copy take its name's format.
+    bool _save_fn(const QString &path, bool follow_name = false);
+    bool _is_ext(const QString &path) const;
+
     // background removal
     void wk_tavik(bool re_pos = false);
     void set_levels_value();
@@ -106,23 +115,27 @@ public slots:
     // Warps `source` with the corners of the record and shows the result; false when refused.
     bool fix_transform(const cv::Mat &source);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-public:
     // Runs `operation` and writes "<msg> :<seconds>s" into the status label.
     void show_time(const QString &msg, const std::function<void()> &operation);
+    // Shows bat_files in the batch file list (a fresh model each time).
+    void refresh_bat_files();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void connect_controls();
+    void fill_style_combos();
     void show_tavik_result(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
     void show_geometry_result(const cv::Mat &result);
-    bool scale_wh_following = false;
     double to_unit(double x, const QString &from, const QString &to, bool is_width) const;
     void show_trans_size();
-    void connect_controls();
-    void fill_style_combos();
+    QStringList dropped_paths(const QString &text) const;
 
+    bool scale_wh_following = false;
     QTranslator *translator = nullptr;
     bool translator_installed = false;
     QDialog *about_dialog = nullptr;

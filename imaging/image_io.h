@@ -19,4 +19,23 @@ cv::Mat decode_color(const QByteArray &bytes);
 // read_file + decode_color.
 cv::Mat load_color(const QString &path);
 
+// The extension of a path: its last component from the last dot on, dot included, as written.
+// A component whose only dot is its first character has none.
+QString extension(const QString &path);
+
+// The codec's extension for an image extension: ".jfif" is JPEG data; others are themselves.
+QString codec_extension(const QString &ext);
+
+// Encodes with the default parameters of the codec for `ext` (lower case, with the dot).
+// False, with `bytes` empty, when there is no encoder for it or encoding fails.
+bool encode(const cv::Mat &img, const QString &ext, QByteArray &bytes);
+bool can_encode(const QString &ext);
+
+enum class WriteError { None, ReadOnly, CannotWrite };
+
+// Replaces `path` in one step: the bytes go to a temporary file in the same folder, which then
+// takes the file's place. On failure the file that was there is left byte for byte.
+// An existing file without write permission is not replaced.
+WriteError write_file_atomic(const QString &path, const QByteArray &bytes);
+
 } // namespace image_io

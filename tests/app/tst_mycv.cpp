@@ -189,6 +189,10 @@ private slots:
         {
             setting eset;
             mycv w(eset);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.resize(1300, 820);
+            w.dock_files->hide();
             w.action_revwheel->trigger();
             w.tbar_auto_pos->click();
             QVERIFY(w.actionAuto_Pos->isChecked()); // the layout keeps both in step
@@ -205,6 +209,11 @@ private slots:
 
         setting eset;
         mycv w(eset);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1300, 820));
+        QVERIFY(w.dock_files->isHidden());
+        QVERIFY(w.dock_draw->isVisible());
         QVERIFY(eset.mouse_wheel_x && w.action_revwheel->isChecked());
         QVERIFY(eset.base_auto_pos && w.tbar_auto_pos->isChecked());
         QVERIFY(!eset.base_need_gray && !w.tbar_gray_color->isChecked());
