@@ -53,8 +53,9 @@ mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
 
     setAcceptDrops(true);
 
-    fill_style_combos();
     connect_controls();
+    fill_style_combos();
+    connect_draw_panel();
 }
 
 void mycv::fill_style_combos()
@@ -95,6 +96,13 @@ void mycv::connect_controls()
     connect(action_file_click_load, &QAction::triggered, this, &mycv::ui_set_one_click_load);
     connect(action_load_auto_save, &QAction::triggered, this, &mycv::ui_set_save_before_load);
     connect(actionAuto_Pos, &QAction::triggered, this, &mycv::ui_auto_pos);
+    connect(actionSelect, &QAction::triggered, this, &mycv::ui_actionSelect_clicked);
+    connect(actionEraser, &QAction::triggered, this, &mycv::ui_actionEraser_clicked);
+    connect(actionPen, &QAction::triggered, this, &mycv::ui_actionPen_clicked);
+    connect(actionLine, &QAction::triggered, this, &mycv::ui_actionLine_clicked);
+    connect(actionRect, &QAction::triggered, this, &mycv::ui_actionRect_clicked);
+    connect(actionCircle, &QAction::triggered, this, &mycv::ui_actionCircle_clicked);
+    connect(actionText, &QAction::triggered, this, &mycv::ui_actionText_clicked);
     connect(actionEnglish, &QAction::triggered, this, &mycv::to_english);
     connect(actionChinese, &QAction::triggered, this, &mycv::to_chinese);
     connect(action_donate, &QAction::triggered, this, &mycv::about);
@@ -169,8 +177,7 @@ bool mycv::open_img(const QString &path_in)
 
     QString path = path_in;
     if (path.isEmpty())
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
-                                            eset.sys_file_filter, nullptr);
+        path = pick_image_file();
     if (path.size() < 6)
         return false;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -115,6 +118,53 @@ public slots:
     // Warps `source` with the corners of the record and shows the result; false when refused.
     bool fix_transform(const cv::Mat &source);
 
+    // drawing dock
+    void ui_draw_tool_change(int index);
+    void ui_draw_eraser_d_change(int value);
+    void ui_draw_eraser_shape_change();
+    void ui_draw_pen_w_change(int value);
+    void ui_draw_pen_color_change();
+    void ui_draw_line_w_change(int value);
+    void ui_draw_line_style_change();
+    void ui_draw_line_color_change();
+    void ui_draw_rect_line_w_change(int value);
+    void ui_draw_rect_line_style_change();
+    void ui_draw_rect_line_color_change();
+    void ui_draw_rect_fill_style_change();
+    void ui_draw_rect_fill_color_change();
+    void ui_draw_circle_line_w_change(int value);
+    void ui_draw_circle_line_style_change();
+    void ui_draw_circle_line_color_change();
+    void ui_draw_circle_fill_style_change();
+    void ui_draw_circle_fill_color_change();
+    void ui_draw_text_font_change();
+    void ui_draw_text_color_change();
+    void ui_draw_text_content_change();
+    void ui_actionSelect_clicked();
+    void ui_actionEraser_clicked();
+    void ui_actionPen_clicked();
+    void ui_actionLine_clicked();
+    void ui_actionRect_clicked();
+    void ui_actionCircle_clicked();
+    void ui_actionText_clicked();
+
+public:
+    Qt::PenStyle GetLineStyleFrom_Comb(const QComboBox *combo) const;
+    Qt::BrushStyle GetFillStyleFrom_Comb(const QComboBox *combo) const;
+    // Asks for a colour and shows it on the swatch; a cancelled dialog gives black.
+    QColor GetColorFrom_Lab(QLabel *label);
+    // The standard dialogs; replaceable so that tests can answer them.
+    std::function<QColor(const QColor &initial)> pick_color = [](const QColor &initial) {
+        return QColorDialog::getColor(initial);
+    };
+    std::function<QString()> pick_image_file = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
+                                            eset.sys_file_filter, nullptr);
+    };
+    std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
+        return QFontDialog::getFont(ok, initial);
+    };
+
     // Runs `operation` and writes "<msg> :<seconds>s" into the status label.
     void show_time(const QString &msg, const std::function<void()> &operation);
     // Shows bat_files in the batch file list (a fresh model each time).
@@ -128,6 +178,7 @@ protected:
 private:
     void connect_controls();
     void fill_style_combos();
+    void connect_draw_panel();
     void show_tavik_result(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
     void show_geometry_result(const cv::Mat &result);

@@ -75,6 +75,7 @@ void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
 {
     if (img.empty())
         return;
+    end_stroke();
     is_img_opened = true;
 
     QPointF origin(0, 0);
@@ -246,54 +247,6 @@ void IMG_WIN::scene_wheelEvent(QGraphicsSceneWheelEvent *event)
     }
 }
 
-// ---- mouse dispatch ----
-
-void IMG_WIN::scene_MousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (!is_img_opened)
-        return;
-    const Qt::MouseButtons held = event->buttons();
-    if (held == Qt::LeftButton) {
-        if (eset.tl_now == mySelect)
-            MoveItem_Down(event);
-    } else if (held == Qt::MiddleButton) {
-        if (eset.tl_now != mySelect) {
-            mySetCursor(false, mySelect);
-            MoveItem_Down(event);
-        }
-    }
-}
-
-void IMG_WIN::scene_mouseMoveEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (!is_img_opened)
-        return;
-    const Qt::MouseButtons held = event->buttons();
-    if (held == Qt::LeftButton) {
-        if (eset.tl_now == mySelect)
-            MoveItem_Move(event);
-    } else if (held == Qt::MiddleButton) {
-        if (eset.tl_now != mySelect)
-            MoveItem_Move(event);
-    }
-}
-
-void IMG_WIN::scene_mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (!is_img_opened)
-        return;
-    const Qt::MouseButton released = event->button();
-    if (released == Qt::LeftButton) {
-        if (eset.tl_now == mySelect)
-            MoveItem_Release(event);
-    } else if (released == Qt::MiddleButton) {
-        if (eset.tl_now != mySelect) {
-            MoveItem_Release(event);
-            mySetCursor();
-        }
-    }
-}
-
 // ---- corner handles and panning ----
 
 void IMG_WIN::add_4point_control(const std::array<cv::Point2f, 4> &rect)
@@ -451,6 +404,7 @@ void IMG_WIN::myUndoX()
 {
     if (!myundo.CanUndo)
         return;
+    end_stroke();
     myundo.RecRedo(pixmap.copy());
     if (auto entry = myundo.Undo())
         pixmap = *entry;
@@ -465,6 +419,7 @@ void IMG_WIN::myRedoX()
 {
     if (!myundo.CanRedo)
         return;
+    end_stroke();
     myundo.RecUndo(pixmap.copy());
     if (auto entry = myundo.Redo())
         pixmap = *entry;

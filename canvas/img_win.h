@@ -90,9 +90,32 @@ public:
     QHash<GraphicItem *, int> p4_hash;
 
     // retouching tools
+    void tlEraser_Down(QGraphicsSceneMouseEvent *event);
+    void tlEraser_Move(QGraphicsSceneMouseEvent *event);
+    void tlEraser_Release(QGraphicsSceneMouseEvent *event);
+    void tlPen_Down(QGraphicsSceneMouseEvent *event);
+    void tlPen_Move(QGraphicsSceneMouseEvent *event);
+    void tlPen_Release(QGraphicsSceneMouseEvent *event);
+    void tlLine_Down(QGraphicsSceneMouseEvent *event);
+    void tlLine_Move(QGraphicsSceneMouseEvent *event);
+    void tlLine_Release(QGraphicsSceneMouseEvent *event);
+    void tlRect_Down(QGraphicsSceneMouseEvent *event);
+    void tlRect_Move(QGraphicsSceneMouseEvent *event);
+    void tlRect_Release(QGraphicsSceneMouseEvent *event);
+    void tlCircle_Down(QGraphicsSceneMouseEvent *event);
+    void tlCircle_Move(QGraphicsSceneMouseEvent *event);
+    void tlCircle_Release(QGraphicsSceneMouseEvent *event);
+    void tlText_Down(QGraphicsSceneMouseEvent *event);
+    void tlText_Move(QGraphicsSceneMouseEvent *event);
+    void tlText_Release(QGraphicsSceneMouseEvent *event);
     QPointF cur_pos, old_pos;
     QPixmap img_bk;
     QPainter qpainter;
+
+    // the right-button crop frame
+    void crop_frame_down(QGraphicsSceneMouseEvent *event);
+    void crop_frame_move(QGraphicsSceneMouseEvent *event);
+    void crop_frame_release(QGraphicsSceneMouseEvent *event);
 
     static myUndo myundo;
 
@@ -102,4 +125,20 @@ private:
     void set_control_enabled(Tui key, bool enabled);
     void remove_all_items();
     void wheel_step(bool step_in, const QPointF &pointer);
+
+    // A stroke is run to its end by the tool that began it, even if the tool is switched while
+    // the button is held; a move or release without its own press does nothing.
+    void tool_down(MyTool tool, QGraphicsSceneMouseEvent *event);
+    void tool_move(MyTool tool, QGraphicsSceneMouseEvent *event);
+    void tool_release(MyTool tool, QGraphicsSceneMouseEvent *event);
+    void record_history();
+    // Closes an open stroke before the picture is replaced under it.
+    void end_stroke();
+    void set_cur_pos(QGraphicsSceneMouseEvent *event);
+    void eraser_stamp();
+    void preview_shape(MyTool tool, bool final);
+    bool left_open = false;
+    MyTool left_tool = mySelect;
+    bool middle_open = false;
+    MyTool middle_tool = mySelect;
 };
