@@ -9,15 +9,18 @@
 #include <QRubberBand>
 #include <QSettings>
 #include <QStatusBar>
+#include <QThread>
 #include <QTranslator>
 
 #include "app/file_tree.h"
+#include "batch/runthread.h"
 #include "canvas/img_win.h"
 #include "imaging/image_io.h"
 
 mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
 {
     setupUi(this);
+    keep_batch_row_labels();
 
     sta_msg = new QLabel(QStringLiteral("Ready"), this);
     statusBar()->addPermanentWidget(sta_msg, 0);
@@ -53,6 +56,12 @@ mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
 
     setAcceptDrops(true);
 
+    myT = new Runthread;
+    thread = new QThread(this);
+    myT->moveToThread(thread);
+    connect(this, &mycv::_startThread, myT, &Runthread::run);
+    connect(myT, &Runthread::signal, this, &mycv::ui_updata);
+
     connect_controls();
     fill_style_combos();
     connect_draw_panel();
@@ -77,6 +86,10 @@ void mycv::fill_style_combos()
 
 mycv::~mycv()
 {
+    // A run in progress finishes the file in hand, then the thread ends before the window goes.
+    myT->request_cancel();
+    stop();
+    delete myT;
     delete file_tree;
     if (translator_installed)
         QCoreApplication::removeTranslator(translator);
@@ -109,6 +122,14 @@ void mycv::connect_controls()
     connect(tbar_auto_pos, &QCheckBox::clicked, this, &mycv::ui_auto_pos);
     connect(tbtn_undo, &QToolButton::clicked, this, &mycv::myUndo);
     connect(tbtn_redo, &QToolButton::clicked, this, &mycv::myRedo);
+    connect(tab_bat_btn_remove, &QPushButton::clicked, this, &mycv::ui_bat_remove_file);
+    connect(tab_bat_btn_clear, &QPushButton::clicked, this, &mycv::ui_bat_clear_file);
+    connect(tab_bat_btn_addfile, &QPushButton::clicked, this, &mycv::ui_bat_addfile);
+    connect(tab_bat_btn_select_output, &QPushButton::clicked, this, &mycv::ui_bat_select_output);
+    connect(tab_bat_btn_start, &QPushButton::clicked, this, &mycv::wk_do_bat);
+    connect(tab_bat_btn_selectall, &QPushButton::clicked, this, &mycv::ui_bat_select_all);
+    connect(tab_bat_output_path, &QLineEdit::textChanged, this, &mycv::ui_bat_output_change);
+    connect(tab_bat_lst_files, &QListView::doubleClicked, this, &mycv::ui_bat_lst_files);
     connect(tbtn_save, &QToolButton::clicked, this, &mycv::ui_save);
     connect(tbtn_save_as, &QToolButton::clicked, this, &mycv::ui_save_as);
     connect(tbtn_width, &QToolButton::clicked, this, &mycv::ui_towidth);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,8 @@
 #include "ui_mycv_ui.h"
 
 class IMG_WIN;
+class Runthread;
+class QThread;
 class QLabel;
 class QRubberBand;
 class QSettings;
@@ -38,6 +41,8 @@ public:
     // The folder tree object; the tree view of the same name is Ui_MainWindow::file_tree.
     ::file_tree *file_tree = nullptr;
     QSettings *settings = nullptr;
+    Runthread *myT = nullptr;
+    QThread *thread = nullptr;
 
     // the open document
     cv::Mat img_src;
@@ -118,6 +123,20 @@ public slots:
     // Warps `source` with the corners of the record and shows the result; false when refused.
     bool fix_transform(const cv::Mat &source);
 
+    // batch panel
+    void ui_bat_addfile();
+    void ui_bat_remove_file();
+    void ui_bat_clear_file();
+    void ui_bat_select_all();
+    void ui_bat_lst_files(const QModelIndex &index);
+    void ui_bat_select_output();
+    void ui_bat_output_change(const QString &text);
+    void mk_dolist();
+    void wk_do_bat();
+    void start();
+    void stop();
+    void ui_updata(const QString &message);
+
     // drawing dock
     void ui_draw_tool_change(int index);
     void ui_draw_eraser_d_change(int value);
@@ -161,6 +180,17 @@ public:
         return QFileDialog::getOpenFileName(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
                                             eset.sys_file_filter, nullptr);
     };
+    std::function<QStringList()> pick_image_files = [this] {
+        return QFileDialog::getOpenFileNames(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
+                                             eset.sys_file_filter, nullptr);
+    };
+    std::function<QString()> pick_output_folder = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择输出文件夹"), QStringLiteral("./"));
+    };
+    std::function<void(const QString &title, const QString &text)> show_message = [this](const QString &title,
+                                                                                        const QString &text) {
+        QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    };
     std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
         return QFontDialog::getFont(ok, initial);
     };
@@ -169,6 +199,9 @@ public:
     void show_time(const QString &msg, const std::function<void()> &operation);
     // Shows bat_files in the batch file list (a fresh model each time).
     void refresh_bat_files();
+
+signals:
+    void _startThread();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -179,6 +212,9 @@ private:
     void connect_controls();
     void fill_style_combos();
     void connect_draw_panel();
+    void keep_batch_row_labels();
+    int batch_total = 0;
+    QStringList batch_failures;
     void show_tavik_result(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
     void show_geometry_result(const cv::Mat &result);

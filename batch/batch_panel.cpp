@@ -1,0 +1,148 @@
+// The batch tab: the file list, the ordered operations, the output folder, and the worker's
+// progress in the bar, the title, the status bar and message boxes.
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QThread>
+
+#include "app/mycv.h"
+#include "batch/runthread.h"
+
+namespace {
+const QString busy_title = QStringLiteral("Morvane-试卷背景清除工具(Tavik)");
+}
+
+void mycv::keep_batch_row_labels()
+{
+    // Each row keeps its untranslated label, which names its token wherever it is dragged.
+    for (int row = 0; row < tab_bat_lst_dolist->count(); ++row) {
+        QListWidgetItem *item = tab_bat_lst_dolist->item(row);
+        item->setData(Qt::UserRole, item->text());
+    }
+}
+
+void mycv::ui_bat_addfile()
+{
+    const QStringList chosen = pick_image_files();
+    if (chosen.isEmpty())
+        return;
+    for (const QString &path : chosen)
+        if (!eset.bat_files.contains(path))
+            eset.bat_files.append(path);
+    refresh_bat_files();
+}
+
+void mycv::ui_bat_remove_file()
+{
+    const QModelIndexList selected = tab_bat_lst_files->selectionModel()
+                                         ? tab_bat_lst_files->selectionModel()->selectedIndexes()
+                                         : QModelIndexList();
+    QStringList doomed;
+    for (const QModelIndex &index : selected)
+        doomed << index.data().toString();
+    for (const QString &path : doomed)
+        eset.bat_files.removeAll(path);
+    refresh_bat_files();
+}
+
+void mycv::ui_bat_clear_file()
+{
+    eset.bat_files.clear();
+    refresh_bat_files();
+}
+
+void mycv::ui_bat_select_all() { tab_bat_lst_files->selectAll(); }
+
+void mycv::ui_bat_lst_files(const QModelIndex &index) { open_img(index.data().toString()); }
+
+void mycv::ui_bat_select_output()
+{
+    QString folder = pick_output_folder();
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    eset.bat_output_path = folder;
+    tab_bat_output_path->setText(folder);
+}
+
+void mycv::ui_bat_output_change(const QString &text)
+{
+    // A folder that does not exist is not taken; the previous one stays in force.
+    if (QFileInfo::exists(text))
+        eset.bat_output_path = text;
+}
+
+void mycv::mk_dolist()
+{
+    eset.bat_do_list.clear();
+    for (int row = 0; row < tab_bat_lst_dolist->count(); ++row) {
+        const QListWidgetItem *item = tab_bat_lst_dolist->item(row);
+        if (item->checkState() == Qt::Checked)
+            eset.bat_do_list.append(eset.bat_do_list_local_sys.value(item->data(Qt::UserRole).toString()));
+    }
+}
+
+void mycv::wk_do_bat()
+{
+    mk_dolist();
+    start();
+}
+
+void mycv::start()
+{
+    if (thread->isRunning())
+        return;
+    BatchJob job;
+    job.s = eset;
+    job.dpi_x = logicalDpiX();
+    job.dpi_y = logicalDpiY();
+    batch_total = job.s.bat_files.size();
+    batch_failures.clear();
+    myT->set_job(job);
+    thread->start();
+    emit _startThread();
+}
+
+void mycv::stop()
+{
+    if (thread->isRunning()) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+void mycv::ui_updata(const QString &message)
+{
+    QString failed_path, reason;
+    if (message == QLatin1String("start")) {
+        tab_bat_btn_start->setEnabled(false);
+        tab_bat_pbar->setRange(0, batch_total);
+        tab_bat_pbar->setValue(0);
+        tab_bat_pbar->show();
+    } else if (message == QLatin1String("ok")) {
+        statusBar()->showMessage(QStringLiteral("所有操作已完成，可以打开文件夹查看！"));
+        QString text = QStringLiteral("所有操作已完成！");
+        if (!batch_failures.isEmpty())
+            text += QStringLiteral("\n\n其中 %1 个文件未能处理：\n").arg(batch_failures.size()) +
+                    batch_failures.join('\n');
+        show_message(QStringLiteral("Morvane-完成"), text);
+    } else if (message == QLatin1String("output_err")) {
+        statusBar()->showMessage(QStringLiteral("输出文件夹不存在，请设置正确的路径后重试！"));
+        show_message(QStringLiteral("Morvane-提示"),
+                     QStringLiteral("设置错误：输出文件夹不存在！请设置正确的路径后再试。"));
+    } else if (message == QLatin1String("stop")) {
+        stop();
+        setWindowTitle(busy_title);
+        tab_bat_pbar->hide();
+        tab_bat_btn_start->setEnabled(true);
+    } else if (parse_batch_failure(message, &failed_path, &reason)) {
+        batch_failures << failed_path + QStringLiteral("（") + reason + QStringLiteral("）");
+    } else {
+        tab_bat_pbar->setValue(tab_bat_pbar->value() + 1);
+        setWindowTitle(busy_title + message);
+        statusBar()->showMessage(QStringLiteral("正在处理:") + message);
+    }
+}

@@ -1,0 +1,221 @@
+#include <QtTest>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "batch/runthread.h"
+#include "imaging/image_io.h"
+#include "imaging/resize.h"
+#include "imaging/tavik.h"
+
+namespace {
+
+QByteArray encode(const cv::Mat &img, const char *ext)
+{
+    std::vector<uchar> buf;
+    cv::imencode(ext, img, buf);
+    return QByteArray(reinterpret_cast<const char *>(buf.data()), int(buf.size()));
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+cv::Mat page(int w, int h, int seed)
+{
+    cv::Mat img(h, w, CV_8UC3);
+    cv::RNG(seed).fill(img, cv::RNG::UNIFORM, 90, 230);
+    cv::GaussianBlur(img, img, cv::Size(7, 7), 0);
+    return img;
+}
+
+struct Batch {
+    QTemporaryDir in, out;
+    BatchJob job;
+
+    Batch()
+    {
+        job.s.bat_output_path = out.path();
+        job.s.base_need_gray = false;
+    }
+    QString source(const QString &name, const cv::Mat &img, const char *ext = ".png")
+    {
+        const QString path = in.filePath(name);
+        write(path, encode(img, ext));
+        job.s.bat_files << path;
+        return path;
+    }
+    QStringList run()
+    {
+        Runthread worker;
+        worker.set_job(job);
+        QSignalSpy spy(&worker, &Runthread::signal);
+        worker.run();
+        QStringList messages;
+        for (const auto &args : spy)
+            messages << args.at(0).toString();
+        return messages;
+    }
+    QString result(const QString &name) const { return out.filePath(name); }
+};
+
+} // namespace
+
+class TstRunthread : public QObject
+{
+    Q_OBJECT
+private slots:
+    void message_sequences()
+    {
+        Batch empty;
+        QCOMPARE(empty.run(), (QStringList{"start", "ok", "stop"}));
+
+        Batch missing;
+        missing.job.s.bat_output_path = missing.out.filePath("nowhere");
+        missing.source("a.png", page(20, 20, 1));
+        QCOMPARE(missing.run(), (QStringList{"output_err", "stop"}));
+        missing.job.s.bat_output_path.clear();
+        QCOMPARE(missing.run(), (QStringList{"output_err", "stop"}));
+
+        Batch three;
+        const QString a = three.source("a.png", page(20, 20, 1));
+        const QString b = three.source("b.png", page(20, 20, 2));
+        const QString c = three.source("c.png", page(20, 20, 3));
+        QCOMPARE(three.run(), (QStringList{"start", a, b, c, "ok", "stop"}));
+        QVERIFY(QFile::exists(three.result("c.png")));
+    }
+
+    void output_names()
+    {
+        QCOMPARE(batch_output_path("D:/out", "C:/scan/a.jpg"), QStringLiteral("D:/out/a.jpg"));
+        QCOMPARE(batch_output_path("D:/out/", "C:/scan/a.jpg"), QStringLiteral("D:/out/a.jpg"));
+
+        // Two sources with one name: the second replaces the first.
+        Batch b;
+        QDir(b.in.path()).mkdir("x");
+        QDir(b.in.path()).mkdir("y");
+        b.source("x/p.png", page(10, 10, 1));
+        const cv::Mat second = page(12, 12, 2);
+        b.source("y/p.png", second);
+        b.run();
+        QCOMPARE(image_io::load_color(b.result("p.png")).cols, 12);
+
+        // page.JPG is JPEG data under its own name; Chinese names in and out.
+        Batch j;
+        j.source("page.JPG", page(16, 16, 3), ".png");
+        j.source("第二页 草稿.png", page(16, 16, 4));
+        j.run();
+        QVERIFY(read(j.result("page.JPG")).startsWith("\xFF\xD8\xFF"));
+        QVERIFY(read(j.result("第二页 草稿.png")).startsWith("\x89PNG"));
+    }
+
+    void order_of_tavik_and_geometry()
+    {
+        const cv::Mat img = page(300, 200, 5);
+        auto run_with = [&](QStringList ops) {
+            Batch b;
+            b.job.s.bat_do_list = ops;
+            b.job.s.scale_style = SCALE_SCALE;
+            b.job.s.scale_scale_w = true;
+            b.job.s.scale_scale_w_v = 0.5;
+            b.source("p.png", img);
+            b.run();
+            return read(b.result("p.png"));
+        };
+        const QByteArray first = run_with({"tavik", "size"});
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first, run_with({"size", "tavik"}));
+    }
+
+    void tavik_uses_the_stored_white_point()
+    {
+        Batch b;
+        const cv::Mat img = page(120, 90, 6);
+        b.source("p.png", img);
+        b.job.s.bat_do_list = QStringList{"tavik"};
+        b.job.s.base_auto_pos = true; // ignored by the batch
+        b.job.s.base_levels_light = 200;
+        b.job.s.base_need_gray = true;
+        b.run();
+        const cv::Mat expect = tavik(img, 99, false, 200, 0.25).gray;
+        const QByteArray bytes = read(b.result("p.png"));
+        const cv::Mat written = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_UNCHANGED);
+        QCOMPARE(written.channels(), 1); // a gray result is written as one channel
+        QCOMPARE(cv::norm(written, expect, cv::NORM_INF), 0.0);
+    }
+
+    void fix_without_a_page_loses_a_border()
+    {
+        Batch b;
+        b.source("blank.png", cv::Mat(300, 400, CV_8UC3, cv::Scalar(200, 200, 200)));
+        b.job.s.bat_do_list = QStringList{"fix"};
+        b.run();
+        QCOMPARE(image_io::load_color(b.result("blank.png")).size(), cv::Size(352, 252));
+    }
+
+    void broken_files_are_reported_and_skipped()
+    {
+        Batch b;
+        const QString good1 = b.source("good1.png", page(20, 20, 1));
+        const QString broken = b.in.filePath("broken.png");
+        write(broken, "not an image");
+        b.job.s.bat_files << broken;
+        const QString gone = b.in.filePath("gone.png");
+        b.job.s.bat_files << gone;
+        const QString tiff = b.source("scan.tiff", page(20, 20, 9), ".png");
+        const QString good2 = b.source("good2.png", page(20, 20, 2));
+        // An operation that would leave nothing leaves the image as it was.
+        b.job.s.bat_do_list = QStringList{"crop"};
+        b.job.s.cut_style = CUT_SCALE;
+        b.job.s.cut_scale_left = b.job.s.cut_scale_right = 60;
+
+        const QStringList messages = b.run();
+        QCOMPARE(messages.first(), QStringLiteral("start"));
+        QCOMPARE(messages.last(), QStringLiteral("stop"));
+        QStringList failed;
+        for (const QString &m : messages) {
+            QString path;
+            if (parse_batch_failure(m, &path, nullptr))
+                failed << path;
+        }
+        QCOMPARE(failed, (QStringList{broken, gone, tiff}));
+        QVERIFY(messages.contains(good2) && messages.contains(broken));
+        QCOMPARE(image_io::load_color(b.result("good1.png")).cols, 20);
+        QCOMPARE(image_io::load_color(b.result("good2.png")).cols, 20);
+        QVERIFY(!QFile::exists(b.result("broken.png")));
+    }
+
+    void the_job_is_a_copy()
+    {
+        setting live;
+        QTemporaryDir out, in;
+        live.bat_output_path = out.path();
+        const QString path = in.filePath("p.png");
+        write(path, encode(page(40, 30, 3), ".png"));
+        live.bat_files << path;
+        Runthread worker;
+        worker.set_job(BatchJob{live, 96, 96});
+        live.bat_files.clear();            // the window changes its lists and settings...
+        live.bat_do_list << "size";
+        live.scale_style = SCALE_ABS;
+        live.scale_abs_w = true;
+        live.scale_abs_w_v = 4;
+        QSignalSpy spy(&worker, &Runthread::signal);
+        worker.run();                      // ...the run goes on with what it was given
+        QCOMPARE(spy.count(), 4);
+        QCOMPARE(image_io::load_color(out.filePath("p.png")).cols, 40);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRunthread)
+#include "tst_runthread.moc"
