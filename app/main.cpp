@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QLocale>
+#include <QMessageBox>
 #include <QSplashScreen>
 
 #include <cfenv>
@@ -8,6 +11,8 @@
 #include "app/mycv.h"
 #include "app/mycv_about.h"
 #include "app/resources.h"
+#include "app/server_settings.h"
+#include "app/update_check.h"
 #include "settings/mysetting.h"
 
 int main(int argc, char *argv[])
@@ -25,8 +30,18 @@ int main(int argc, char *argv[])
 
     setting eset;
     mycv window(eset);
-    mycv_about about(eset);
+    const ServerSettings server = read_server_settings();
+    mycv_about about(eset, server);
     window.set_about_dialog(&about);
+
+    const QString locale_name = QLocale::system().name();
+    UpdateHooks hooks;
+    hooks.show_notice = [](const QString &title, const QString &text) {
+        QMessageBox::information(nullptr, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    };
+    hooks.open_browser = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    hooks.close_splash = [&splash] { splash.close(); };
+    run_update_check(eset, server, locale_name, hooks);
 
     const QString qss_path = QStringLiteral("./QSS/UIStyle.qss");
     if (QFile::exists(qss_path))

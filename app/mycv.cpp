@@ -101,6 +101,7 @@ void mycv::connect_controls()
     connect(action_open, &QAction::triggered, this, [this] { open_img(); });
     connect(actionUndo, &QAction::triggered, this, &mycv::myUndo);
     connect(actionRedo, &QAction::triggered, this, &mycv::myRedo);
+    connect(actionPrint, &QAction::triggered, this, &mycv::ui_print);
     connect(action_about, &QAction::triggered, this, &mycv::about);
     connect(action_revwheel, &QAction::triggered, this, &mycv::mouse_wheel_x);
     connect(action_reset, &QAction::triggered, this, &mycv::sys_reset);
@@ -359,7 +360,13 @@ void mycv::to_english()
         QCoreApplication::installTranslator(translator);
         translator_installed = true;
     }
+    retranslate();
+}
+
+void mycv::retranslate()
+{
     retranslateUi(this);
+    relabel_batch_rows();
 }
 
 void mycv::to_chinese()
@@ -368,7 +375,7 @@ void mycv::to_chinese()
         QCoreApplication::removeTranslator(translator);
         translator_installed = false;
     }
-    retranslateUi(this);
+    retranslate();
 }
 
 // ---- about ----

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QString>
 #include <functional>
 
@@ -14,6 +15,8 @@
 #include "ui_mycv_ui.h"
 
 class IMG_WIN;
+class QPrinter;
+class QPrintPreviewDialog;
 class Runthread;
 class QThread;
 class QLabel;
@@ -84,6 +87,10 @@ public slots:
     void to_chinese();
 
     void about();
+
+    // printing
+    void ui_print();
+    void handlePrint(QPrinter *printer);
 
     // saving
     void ui_save();
@@ -191,6 +198,7 @@ public:
                                                                                         const QString &text) {
         QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::Ok);
     };
+    std::function<void(QPrintPreviewDialog &)> run_print_preview = [](QPrintPreviewDialog &dialog) { dialog.exec(); };
     std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
         return QFontDialog::getFont(ok, initial);
     };
@@ -213,6 +221,9 @@ private:
     void fill_style_combos();
     void connect_draw_panel();
     void keep_batch_row_labels();
+    void relabel_batch_rows();
+    // Every text of the window again, in the language of the installed translator.
+    void retranslate();
     int batch_total = 0;
     QStringList batch_failures;
     void show_tavik_result(bool re_pos);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/server_settings.h"
 #include "ui_about_ui.h"
 
 struct setting;
@@ -10,5 +11,8 @@ class mycv_about : public QDialog, public Ui_Dialog_About
 {
     Q_OBJECT
 public:
-    explicit mycv_about(const setting &eset, QWidget *parent = nullptr);
+    // Fetches the current donation picture from the server once; the embedded one otherwise.
+    explicit mycv_about(const setting &eset, const ServerSettings &server = ServerSettings(),
+                        QWidget *parent = nullptr);
+    bool picture_from_server = false;
 };

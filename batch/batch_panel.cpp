@@ -14,13 +14,35 @@ namespace {
 const QString busy_title = QStringLiteral("Morvane-试卷背景清除工具(Tavik)");
 }
 
+namespace {
+constexpr int label_role = Qt::UserRole;
+constexpr int tooltip_role = Qt::UserRole + 1;
+} // namespace
+
 void mycv::keep_batch_row_labels()
 {
-    // Each row keeps its untranslated label, which names its token wherever it is dragged.
+    // Each row keeps its untranslated label (which names its token) and tool tip, wherever it
+    // is dragged. The form is still untranslated at this point.
     for (int row = 0; row < tab_bat_lst_dolist->count(); ++row) {
         QListWidgetItem *item = tab_bat_lst_dolist->item(row);
-        item->setData(Qt::UserRole, item->text());
+        item->setData(label_role, item->text());
+        item->setData(tooltip_role, item->toolTip());
     }
+}
+
+void mycv::relabel_batch_rows()
+{
+    // The form relabels the rows by their place; each row takes back its own texts instead.
+    const bool sorting = tab_bat_lst_dolist->isSortingEnabled();
+    tab_bat_lst_dolist->setSortingEnabled(false);
+    for (int row = 0; row < tab_bat_lst_dolist->count(); ++row) {
+        QListWidgetItem *item = tab_bat_lst_dolist->item(row);
+        const QString label = item->data(label_role).toString();
+        const QString tip = item->data(tooltip_role).toString();
+        item->setText(QCoreApplication::translate("MainWindow", label.toUtf8().constData()));
+        item->setToolTip(tip.isEmpty() ? QString() : QCoreApplication::translate("MainWindow", tip.toUtf8().constData()));
+    }
+    tab_bat_lst_dolist->setSortingEnabled(sorting);
 }
 
 void mycv::ui_bat_addfile()
@@ -81,7 +103,7 @@ void mycv::mk_dolist()
     for (int row = 0; row < tab_bat_lst_dolist->count(); ++row) {
         const QListWidgetItem *item = tab_bat_lst_dolist->item(row);
         if (item->checkState() == Qt::Checked)
-            eset.bat_do_list.append(eset.bat_do_list_local_sys.value(item->data(Qt::UserRole).toString()));
+            eset.bat_do_list.append(eset.bat_do_list_local_sys.value(item->data(label_role).toString()));
     }
 }
 
