@@ -86,9 +86,9 @@ void Runthread::thread_wk_rotate(const QString &style) { show_geometry(wk_rotate
 
 void Runthread::thread_wk_tavik()
 {
-    // Every file gets the stored white point; the automatic one is for the window only.
+    // Every file gets the stored white point unless the job asks for the automatic one.
     const setting &s = job.s;
-    tavik(img_active, s.base_gauss_v, false, s.base_levels_light, s.base_levels_mid, tavik_state);
+    tavik(img_active, s.base_gauss_v, job.auto_white, s.base_levels_light, s.base_levels_mid, tavik_state);
     img_active = s.base_need_gray ? tavik_state.gray : tavik_state.color;
     is_taviked = true;
 }

@@ -17,6 +17,9 @@ struct BatchJob {
     setting s;
     double dpi_x = 96;
     double dpi_y = 96;
+    // The window's batch keeps the stored white point for every file; the command line may ask
+    // for the automatic one per file instead.
+    bool auto_white = false;
 };
 
 // Messages the worker sends besides "start", a source path, "ok", "output_err" and "stop".

@@ -35,7 +35,8 @@ cv::Mat four_point_transform(const cv::Mat &img, const Corners &corners, bool si
 double unit_to_unit(double x, const QString &old_unit, const QString &new_unit, double dpi);
 
 struct PaperSize {
-    const char *label; // as the size list shows it in Chinese
+    const char *label;   // as the size list shows it in Chinese
+    const char *english; // and in English
     double width_mm;
     double height_mm;
 };

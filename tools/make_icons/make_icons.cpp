@@ -566,6 +566,33 @@ struct Asset {
     bool storeUncompressed; // left for the resource compiler to compress
 };
 
+// The window icon, drawn on a 24 x 24 grid; larger copies scale the painter.
+void draw_window_icon(QPainter &p)
+{
+    // a grey photographed page turning into a clean white one
+    QLinearGradient bg(0, 0, 24, 24);
+    bg.setColorAt(0, QColor(0x3f, 0x8c, 0xf0));
+    bg.setColorAt(1, QColor(0x1c, 0x56, 0xad));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 4.5, 4.5);
+    QRectF page(5.5, 3.5, 13, 17);
+    QLinearGradient pg(page.topLeft(), page.bottomRight());
+    pg.setColorAt(0, QColor(0xa8, 0xae, 0xb4));
+    pg.setColorAt(0.49, QColor(0xc4, 0xc8, 0xcc));
+    pg.setColorAt(0.51, Qt::white);
+    pg.setColorAt(1, Qt::white);
+    p.setPen(QPen(QColor(0x2a, 0x33, 0x3d), 1.0));
+    p.setBrush(pg);
+    p.drawRect(page);
+    p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::FlatCap));
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 7.5 + i * 3;
+        p.drawLine(QPointF(8, y), QPointF(i == 3 ? 12.5 : 16, y));
+    }
+    sparkle(p, QPointF(18.5, 17.5), 3.8, kGold);
+    }
+
 std::vector<Asset> assets()
 {
     std::vector<Asset> a;
@@ -574,29 +601,11 @@ std::vector<Asset> assets()
     };
 
     // ---------------- tool-button row and window icon (24 x 24) ----------
-    add("tbtn/background.png", 24, 24, [](QPainter &p, int, int) {
-        // a grey photographed page turning into a clean white one
-        QLinearGradient bg(0, 0, 24, 24);
-        bg.setColorAt(0, QColor(0x3f, 0x8c, 0xf0));
-        bg.setColorAt(1, QColor(0x1c, 0x56, 0xad));
-        p.setPen(Qt::NoPen);
-        p.setBrush(bg);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 4.5, 4.5);
-        QRectF page(5.5, 3.5, 13, 17);
-        QLinearGradient pg(page.topLeft(), page.bottomRight());
-        pg.setColorAt(0, QColor(0xa8, 0xae, 0xb4));
-        pg.setColorAt(0.49, QColor(0xc4, 0xc8, 0xcc));
-        pg.setColorAt(0.51, Qt::white);
-        pg.setColorAt(1, Qt::white);
-        p.setPen(QPen(QColor(0x2a, 0x33, 0x3d), 1.0));
-        p.setBrush(pg);
-        p.drawRect(page);
-        p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::FlatCap));
-        for (int i = 0; i < 4; ++i) {
-            const qreal y = 7.5 + i * 3;
-            p.drawLine(QPointF(8, y), QPointF(i == 3 ? 12.5 : 16, y));
-        }
-        sparkle(p, QPointF(18.5, 17.5), 3.8, kGold);
+    add("tbtn/background.png", 24, 24, [](QPainter &p, int, int) { draw_window_icon(p); });
+    // The same picture at the size desktops use for the application's launcher icon.
+    add("app/mvtavik.png", 256, 256, [](QPainter &p, int, int) {
+        p.scale(256 / 24.0, 256 / 24.0);
+        draw_window_icon(p);
     });
 
     add("tbtn/open.png", 24, 24, [](QPainter &p, int, int) { folder(p, QRectF(1.5, 4.5, 19, 15), true); });

@@ -1,0 +1,41 @@
+// mvtavik-cli: the window's batch engine without a window, for scripts and servers.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cfenv>
+#include <cstdio>
+
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::fenv_t fp_env;
+    std::feholdexcept(&fp_env);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CliConfig config;
+    QString error;
+    if (!parse_cli(app.arguments().mid(1), config, error)) {
+        err << "mvtavik-cli: " << error << '\n' << cli_usage() << '\n';
+        return 2;
+    }
+    if (config.help) {
+        out << cli_help();
+        return 0;
+    }
+    if (config.version) {
+        out << "mvtavik-cli " << config.job.s.appver << '\n';
+        return 0;
+    }
+    if (config.detect)
+        return run_cli_detect(config, out, err);
+    if (!QFileInfo(config.output).isDir()) {
+        err << "mvtavik-cli: the output folder does not exist: " << config.output << '\n' << cli_usage() << '\n';
+        return 2;
+    }
+    return run_cli_batch(config, err);
+}

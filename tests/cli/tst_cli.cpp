@@ -1,0 +1,250 @@
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "cli/cli_options.h"
+#include "support/synthetic_photo.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(MV_CLI_PATH), args);
+    p.waitForFinished(120000);
+    return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_image(const QString &path, const cv::Mat &img)
+{
+    std::vector<uchar> buf;
+    cv::imencode(".png", img, buf);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char *>(buf.data()), qint64(buf.size()));
+}
+
+cv::Mat page(int seed)
+{
+    cv::Mat img(240, 320, CV_8UC3);
+    cv::RNG(seed).fill(img, cv::RNG::UNIFORM, 80, 240);
+    cv::GaussianBlur(img, img, cv::Size(9, 9), 0);
+    return img;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(setting)
+
+class TstCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void options_map_onto_the_record()
+    {
+        // Each row: arguments, then a check of the record the panels would have produced.
+        struct Row {
+            QStringList args;
+            std::function<bool(const CliConfig &)> holds;
+        };
+        const QList<Row> rows{
+            {{}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.bat_do_list == QStringList{"tavik"} && s.base_need_gray && s.base_levels_light == 225 &&
+                        s.base_levels_mid == 0.25 && s.base_gauss_v == 99 && !c.job.auto_white &&
+                        s.scale_style == SCALE_NOT && s.cut_style == CUT_NO && !s.rotate_rotate;
+             }},
+            {{"--ops", "fix,size,crop,rotate,tavik"},
+             [](const CliConfig &c) { return c.job.s.bat_do_list == QStringList{"fix", "size", "crop", "rotate", "tavik"}; }},
+            {{"--white", "200", "--mid", "0.4", "--window", "34", "--auto-white", "--color"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.base_levels_light == 200 && s.base_levels_mid == 0.4 && s.base_gauss_v == 35 &&
+                        c.job.auto_white && !s.base_need_gray;
+             }},
+            {{"--resize", "500x"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.scale_style == SCALE_ABS && s.scale_abs_w && s.scale_abs_w_v == 500 && !s.scale_abs_h &&
+                        s.scale_lock_wh;
+             }},
+            {{"--resize", "x400", "--no-lock", "--no-enlarge", "--no-shrink"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return !s.scale_abs_w && s.scale_abs_h && s.scale_abs_h_v == 400 && !s.scale_lock_wh &&
+                        s.scale_abs_xsmall && s.scale_abs_xbig;
+             }},
+            {{"--resize", "1500x600"}, [](const CliConfig &c) {
+                 return c.job.s.scale_abs_w && c.job.s.scale_abs_h && c.job.s.scale_abs_w_v == 1500;
+             }},
+            {{"--scale", "70"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.scale_style == SCALE_SCALE && s.scale_scale_w && !s.scale_scale_h && s.scale_scale_w_v == 0.7 &&
+                        s.scale_lock_wh;
+             }},
+            {{"--scale", "50x200", "--interp", "nearest"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.scale_scale_w && s.scale_scale_h && s.scale_scale_w_v == 0.5 && s.scale_scale_h_v == 2.0 &&
+                        s.scale_speed_mode == cv::INTER_NEAREST;
+             }},
+            {{"--crop", "30,40,10,20"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.cut_style == CUT_ABS && s.cut_abs_top == 30 && s.cut_abs_bottom == 40 && s.cut_abs_left == 10 &&
+                        s.cut_abs_right == 20;
+             }},
+            {{"--crop-pct", "1,2,3,4"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.cut_style == CUT_SCALE && s.cut_scale_top == 1 && s.cut_scale_right == 4;
+             }},
+            {{"--rotate", "x90", "--flip", "h"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.rotate_rotate && s.rotate_rotate_x90 && !s.rotate_rotate_90 && s.rotate_h && !s.rotate_v;
+             }},
+            {{"--rotate", "45", "--flip", "hv"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.rotate_rotate_x && s.rotate_rotate_drg == 45 && s.rotate_h && s.rotate_v;
+             }},
+            {{"--paper", "A4"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.trans_o_size_man && s.trans_o_unit == "mm" && s.trans_o_size_w == 210 && s.trans_o_size_h == 297;
+             }},
+            {{"--paper", "ID card 85.6*54mm"}, [](const CliConfig &c) { return c.job.s.trans_o_size_w == 85.6; }},
+            {{"--size", "800x600", "--unit", "px", "--dpi", "300"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.trans_o_size_man && s.trans_o_unit == "px" && s.trans_o_size_w == 800 && c.job.dpi_y == 300;
+             }},
+            {{"--jobs", "3"}, [](const CliConfig &c) { return c.jobs == 3; }},
+        };
+        for (const Row &row : rows) {
+            CliConfig config;
+            QString error;
+            QVERIFY2(parse_cli(row.args + QStringList{"a.png", "-o", "/tmp"}, config, error), qPrintable(error));
+            QVERIFY2(row.holds(config), qPrintable(row.args.join(' ')));
+            QCOMPARE(config.job.s.bat_files, QStringList{"a.png"});
+        }
+
+        const QList<QStringList> unusable{
+            {"a.png"},                                  // no output folder
+            {"-o", "/tmp"},                             // no files
+            {"--white", "149", "a.png", "-o", "/tmp"},
+            {"--mid", "1.5", "a.png", "-o", "/tmp"},
+            {"--ops", "tavik,blur", "a.png", "-o", "/tmp"},
+            {"--resize", "x", "a.png", "-o", "/tmp"},
+            {"--crop", "1,2,3", "a.png", "-o", "/tmp"},
+            {"--rotate", "400", "a.png", "-o", "/tmp"},
+            {"--paper", "A9", "a.png", "-o", "/tmp"},
+            {"--frobnicate", "a.png", "-o", "/tmp"},
+            {"a.png", "-o"},
+        };
+        for (const QStringList &args : unusable) {
+            CliConfig config;
+            QString error;
+            QVERIFY2(!parse_cli(args, config, error), qPrintable(args.join(' ')));
+            QVERIFY(!error.isEmpty());
+        }
+    }
+
+    void runs_like_the_batch_worker()
+    {
+        QTemporaryDir in, out1, out2, out_ref;
+        QStringList files;
+        for (int i = 0; i < 5; ++i) {
+            files << in.filePath(QStringLiteral("p%1.png").arg(i));
+            write_image(files.last(), page(i));
+        }
+        const QStringList ops{"--ops", "size,tavik", "--scale", "50", "--white", "210"};
+        Run one = cli(ops + files + QStringList{"-o", out1.path(), "--jobs", "1"});
+        QCOMPARE(one.status, 0);
+        QVERIFY(one.err.contains("5 written, 0 failed"));
+        Run two = cli(ops + files + QStringList{"-o", out2.path(), "--jobs", "2"});
+        QCOMPARE(two.status, 0);
+
+        // The batch worker itself with the same record.
+        CliConfig config;
+        QString error;
+        QVERIFY(parse_cli(ops + files + QStringList{"-o", out_ref.path()}, config, error));
+        Runthread worker;
+        worker.set_job(config.job);
+        worker.run();
+
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("/p%1.png").arg(i);
+            const QByteArray ref = read(out_ref.path() + name);
+            QVERIFY(!ref.isEmpty());
+            QCOMPARE(read(out1.path() + name), ref);
+            QCOMPARE(read(out2.path() + name), ref);
+        }
+    }
+
+    void exit_statuses()
+    {
+        QTemporaryDir in, out;
+        const QString good = in.filePath("good.png");
+        write_image(good, page(1));
+        const QString corrupt = in.filePath("corrupt.png");
+        QFile c(corrupt);
+        c.open(QIODevice::WriteOnly);
+        c.write("garbage");
+        c.close();
+
+        Run r = cli({good, in.filePath("missing.png"), corrupt, "-o", out.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("1 written, 2 failed"));
+        QVERIFY(r.err.contains("missing.png") && r.err.contains("corrupt.png"));
+        QVERIFY(QFile::exists(out.filePath("good.png")));
+
+        // A target that cannot be replaced (read-only) fails that file.
+        QFile::setPermissions(out.filePath("good.png"), QFile::ReadOwner);
+        QCOMPARE(cli({good, "-o", out.path()}).status, 1);
+
+        QCOMPARE(cli({good, "-o", in.filePath("no-such-folder")}).status, 2);
+        Run bad = cli({"--white", "7", good, "-o", out.path()});
+        QCOMPARE(bad.status, 2);
+        QVERIFY(bad.err.contains("usage:"));
+        QCOMPARE(cli({"--help"}).status, 0);
+        QVERIFY(cli({"--version"}).out.contains("20211215"));
+    }
+
+    void detect_prints_the_corners()
+    {
+        QTemporaryDir in;
+        const std::array<cv::Point2f, 4> truth{cv::Point2f(260, 300), cv::Point2f(160, 1830), cv::Point2f(1240, 320),
+                                               cv::Point2f(1380, 1800)};
+        const QString photo = in.filePath("photo.png");
+        write_image(photo, synthetic_photo(cv::Size(1500, 2000), truth));
+        const QString blank = in.filePath("blank.png");
+        write_image(blank, cv::Mat(100, 200, CV_8UC3, cv::Scalar(128, 128, 128)));
+
+        Run r = cli({"--detect", photo, blank});
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+        QCOMPARE(first.value("path").toString(), photo);
+        const QJsonArray corners = first.value("corners").toArray();
+        QCOMPARE(corners.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const QJsonArray p = corners[k].toArray();
+            QVERIFY(cv::norm(cv::Point2f(float(p[0].toDouble()), float(p[1].toDouble())) - truth[k]) < 10);
+        }
+        const QJsonArray inset = QJsonDocument::fromJson(lines[1].toUtf8()).object().value("corners").toArray();
+        QCOMPARE(inset[3].toArray(), (QJsonArray{176, 76}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
