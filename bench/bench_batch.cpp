@@ -8,13 +8,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "batch/runthread.h"
+#include "ratio_reporter.h"
 #include "synthetic_page.h"
 
 namespace {
@@ -86,19 +85,6 @@ void BM_decode_blur_encode(benchmark::State &state)
 BENCHMARK(BM_batch_tavik)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_decode_blur_encode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,13 +93,7 @@ int main(int argc, char **argv)
     folder(); // the photographs are made before anything is timed
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double batch = 0, floor = 0;
-    for (const auto &[name, t] : reporter.ms) {
-        if (name.rfind("BM_batch_tavik", 0) == 0)
-            batch = t;
-        if (name.rfind("BM_decode_blur_encode", 0) == 0)
-            floor = t;
-    }
+    const double batch = reporter.time_of("BM_batch_tavik"), floor = reporter.time_of("BM_decode_blur_encode");
     if (batch > 0 && floor > 0) {
         std::printf("\nbatch time per file: %.0f ms\n", batch / files);
         std::printf("batch / (decode + blur + encode): %.3f   target <= 1.25\n", batch / floor);

@@ -2,11 +2,15 @@
 //   blur   one cv::GaussianBlur with window 99 on a 4000 x 3000 colour page
 //   tavik  the whole button press: blur, quotient, automatic white point, levels, gray copy
 //   levels what a white-point slider release costs: levels on the kept quotient, gray copy
+// Google Benchmark prints each on its own; the ratios come from rounds that run the three one
+// after another, so that a slow spell of the machine weighs on all of them alike, and take the
+// median of each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -21,71 +25,80 @@ const cv::Mat &page()
     return img;
 }
 
-void BM_blur(benchmark::State &state)
-{
-    cv::Mat out;
-    for (auto _ : state) {
-        cv::GaussianBlur(page(), out, cv::Size(99, 99), 0);
-        benchmark::DoNotOptimize(out.data);
-    }
-}
-
 // The window keeps its result buffers from one press to the next, as the bare blur keeps `out`.
-void BM_tavik(benchmark::State &state)
-{
-    TavikResult r;
-    for (auto _ : state) {
-        tavik(page(), 99, true, 225, 0.25, r);
-        benchmark::DoNotOptimize(r.gray.data);
-    }
-}
-
-void BM_levels(benchmark::State &state)
-{
-    const cv::Mat div = gauss_div(page(), 99);
+struct Work {
+    cv::Mat blurred;
+    TavikResult result;
+    cv::Mat div = gauss_div(page(), 99);
     cv::Mat color, gray;
-    for (auto _ : state) {
+
+    void blur() { cv::GaussianBlur(page(), blurred, cv::Size(99, 99), 0); }
+    void whole() { tavik(page(), 99, true, 225, 0.25, result); }
+    void levels()
+    {
         adjust_image(div, color, 0, 225, 0.25, 0, 255);
         gray_copy(color, gray);
-        benchmark::DoNotOptimize(gray.data);
-    }
-}
-
-BENCHMARK(BM_blur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_tavik)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_levels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-// Keeps each run's mean wall time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
     }
 };
+
+Work &work()
+{
+    static Work w;
+    return w;
+}
+
+void BM_blur(benchmark::State &state)
+{
+    for (auto _ : state)
+        work().blur();
+}
+void BM_tavik(benchmark::State &state)
+{
+    for (auto _ : state)
+        work().whole();
+}
+void BM_levels(benchmark::State &state)
+{
+    for (auto _ : state)
+        work().levels();
+}
+
+BENCHMARK(BM_blur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_tavik)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_levels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+template <class F>
+double ms(F f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto find = [&](const char *prefix) {
-        for (const auto &[name, t] : reporter.seconds)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0.0;
-    };
-    const double blur = find("BM_blur"), whole = find("BM_tavik"), levels = find("BM_levels");
-    if (blur > 0 && whole > 0 && levels > 0) {
-        std::printf("\nwhole background removal / bare blur  (b/a): %.3f   target <= 1.15\n", whole / blur);
-        std::printf("levels re-application / whole removal (c/b): %.3f   target <= 0.10\n", levels / whole);
+    benchmark::RunSpecifiedBenchmarks();
+
+    constexpr int rounds = 21;
+    std::vector<double> blur, whole, levels;
+    Work &w = work();
+    for (int i = 0; i < rounds; ++i) {
+        blur.push_back(ms([&] { w.blur(); }));
+        whole.push_back(ms([&] { w.whole(); }));
+        levels.push_back(ms([&] { w.levels(); }));
     }
+    const double a = median(blur), b = median(whole), c = median(levels);
+    std::printf("\nmedians of %d rounds: blur %.1f ms, whole removal %.1f ms, levels %.2f ms\n", rounds, a, b, c);
+    std::printf("whole background removal / bare blur  (b/a): %.3f   target <= 1.15\n", b / a);
+    std::printf("levels re-application / whole removal (c/b): %.3f   target <= 0.10\n", c / b);
     return 0;
 }

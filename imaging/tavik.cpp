@@ -19,29 +19,23 @@ void detach_if_shared(cv::Mat &out, const cv::Mat &in)
         out.release();
 }
 
-// The quotient depends only on the pair (p, g): a 64 KiB table indexed p * 256 + g holds
-// every possible result, computed once with the exact per-pixel rule.
-const std::array<uchar, 256 * 256> &quotient_table()
+// The quotient row. (p / g) * 255 in double, truncated and capped at 255, equals
+// floor(255 p / g) capped at 255 for every pair of 8-bit values (checked for all 65536 pairs by
+// the tests), and so does the single-precision division below: 255 p is exact in a float, the
+// division is correctly rounded, and its error is too small to cross an integer. A zero blur
+// divides by 1, which gives 255 for p > 0 and 0 for p = 0, as the rule wants. Written without
+// branches so the compiler turns it into vector instructions; on x86 an AVX2 copy is chosen at
+// run time where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void quotient_row(const uchar *__restrict p, const uchar *__restrict g, uchar *__restrict o, int n)
 {
-    static const std::array<uchar, 256 * 256> table = [] {
-        std::array<uchar, 256 * 256> t{};
-        for (int p = 0; p < 256; ++p) {
-            for (int g = 0; g < 256; ++g) {
-                uchar q;
-                if (g == 0) {
-                    q = p > 0 ? 255 : 0;
-                } else {
-                    double v = (double(p) / double(g)) * 255.0;
-                    if (v > 255.0)
-                        v = 255.0;
-                    q = static_cast<uchar>(v);
-                }
-                t[p * 256 + g] = q;
-            }
-        }
-        return t;
-    }();
-    return table;
+    for (int i = 0; i < n; ++i) {
+        const int den = g[i] > 0 ? g[i] : 1;
+        const int q = int(float(p[i] * 255) / float(den));
+        o[i] = uchar(q < 255 ? q : 255);
+    }
 }
 
 int stripes() { return std::max(1, cv::getNumThreads()) * 4; }
@@ -72,7 +66,6 @@ void div_(const cv::Mat &img, const cv::Mat &blurred, cv::Mat &quotient, Channel
         for (auto &h : *hist)
             h.fill(0);
 
-    const auto &table = quotient_table();
     const int cn = img.channels();
     const int row_len = img.cols * cn;
     const int counted = std::min(cn, 3);
@@ -80,30 +73,22 @@ void div_(const cv::Mat &img, const cv::Mat &blurred, cv::Mat &quotient, Channel
     cv::parallel_for_(
         cv::Range(0, img.rows),
         [&](const cv::Range &rows) {
-            ChannelHistograms local{};
+            std::array<std::array<uint32_t, 256>, 3> local{};
             for (int r = rows.start; r < rows.end; ++r) {
-                const uchar *p = img.ptr<uchar>(r);
-                const uchar *g = blurred.ptr<uchar>(r);
                 uchar *o = quotient.ptr<uchar>(r);
-                if (hist && cn == 3) {
+                quotient_row(img.ptr<uchar>(r), blurred.ptr<uchar>(r), o, row_len);
+                if (!hist)
+                    continue;
+                if (cn == 3) {
                     for (int i = 0; i < row_len; i += 3) {
-                        const uchar b = table[(p[i] << 8) | g[i]];
-                        const uchar gr = table[(p[i + 1] << 8) | g[i + 1]];
-                        const uchar rd = table[(p[i + 2] << 8) | g[i + 2]];
-                        o[i] = b;
-                        o[i + 1] = gr;
-                        o[i + 2] = rd;
-                        ++local[0][b];
-                        ++local[1][gr];
-                        ++local[2][rd];
+                        ++local[0][o[i]];
+                        ++local[1][o[i + 1]];
+                        ++local[2][o[i + 2]];
                     }
                 } else {
                     for (int i = 0; i < row_len; ++i)
-                        o[i] = table[(p[i] << 8) | g[i]];
-                    if (hist)
-                        for (int i = 0; i < row_len; ++i)
-                            if (i % cn < counted)
-                                ++local[i % cn][o[i]];
+                        if (i % cn < counted)
+                            ++local[i % cn][o[i]];
                 }
             }
             if (hist) {

@@ -24,10 +24,10 @@ struct Window {
         QDir(wd.dir.path()).mkdir("out");
         w.show_message = [this](const QString &title, const QString &text) { messages << title + "|" + text; };
     }
-    QString file(const QString &name, int seed)
+    QString file(const QString &name, int variant)
     {
         cv::Mat img(60, 80, CV_8UC3);
-        cv::RNG(seed).fill(img, cv::RNG::UNIFORM, 0, 256);
+        cv::RNG(variant).fill(img, cv::RNG::UNIFORM, 0, 256);
         const QString path = wd.path(name);
         write_bytes(path, encode(img, ".png"));
         return path;

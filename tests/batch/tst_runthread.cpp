@@ -31,10 +31,10 @@ QByteArray read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-cv::Mat page(int w, int h, int seed)
+cv::Mat page(int w, int h, int variant)
 {
     cv::Mat img(h, w, CV_8UC3);
-    cv::RNG(seed).fill(img, cv::RNG::UNIFORM, 90, 230);
+    cv::RNG(variant).fill(img, cv::RNG::UNIFORM, 90, 230);
     cv::GaussianBlur(img, img, cv::Size(7, 7), 0);
     return img;
 }

@@ -41,10 +41,10 @@ void write_image(const QString &path, const cv::Mat &img)
     f.write(reinterpret_cast<const char *>(buf.data()), qint64(buf.size()));
 }
 
-cv::Mat page(int seed)
+cv::Mat page(int variant)
 {
     cv::Mat img(240, 320, CV_8UC3);
-    cv::RNG(seed).fill(img, cv::RNG::UNIFORM, 80, 240);
+    cv::RNG(variant).fill(img, cv::RNG::UNIFORM, 80, 240);
     cv::GaussianBlur(img, img, cv::Size(9, 9), 0);
     return img;
 }

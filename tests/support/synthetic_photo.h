@@ -7,9 +7,9 @@
 // A phone photograph of a page lying on a table: a white page with lines of writing, warped by a
 // perspective into the quadrilateral `corners` (left-top, left-bottom, right-top, right-bottom),
 // on a darker wood-like table, with light falling off across the frame and a little noise.
-inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> &corners, unsigned seed = 1)
+inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> &corners, unsigned variant = 1)
 {
-    cv::RNG rng(seed);
+    cv::RNG rng(variant);
     // Table: brown with soft grain running across.
     cv::Mat table(frame, CV_8UC3);
     for (int r = 0; r < frame.height; ++r) {
