@@ -123,6 +123,27 @@ private slots:
         QCOMPARE(window_texts(t.w), chinese);
     }
 
+    void english_fits_the_layout_size()
+    {
+        // Longer English texts must not push the window beyond its layout size (the resize
+        // page's two guard boxes once stood side by side and did). The test platform's default
+        // font is larger than a desktop's, so the desktop's usual 9 points are set here.
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(before.family(), 9));
+        {
+            Window t;
+            t.w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+            t.w.actionEnglish->trigger();
+            for (int i = 0; i < t.w.tabWidget->count(); ++i) {
+                t.w.tabWidget->setCurrentIndex(i);
+                QApplication::processEvents();
+                QVERIFY2(t.w.width() <= 1222, qPrintable(QString("page %1: %2").arg(i).arg(t.w.width())));
+            }
+        }
+        QApplication::setFont(before);
+    }
+
     void switching_resets_title_and_text_tool()
     {
         Window t;
