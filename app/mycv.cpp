@@ -226,8 +226,12 @@ bool mycv::open_img(const QString &path_in)
     return true;
 }
 
-void mycv::show_geometry_result(const cv::Mat &result)
+void mycv::show_geometry_result(const cv::Mat &result, const QString &refusal)
 {
+    if (!refusal.isEmpty()) {
+        statusBar()->showMessage(refusal);
+        return;
+    }
     img_src = result;
     img_active = img_src;
     if (is_taviked)

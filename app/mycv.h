@@ -228,7 +228,9 @@ private:
     QStringList batch_failures;
     void show_tavik_result(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
-    void show_geometry_result(const cv::Mat &result);
+    // With `refusal` set the operation could not be carried out: the status bar says so and
+    // the document stays as it was.
+    void show_geometry_result(const cv::Mat &result, const QString &refusal = QString());
     double to_unit(double x, const QString &from, const QString &to, bool is_width) const;
     void show_trans_size();
     QStringList dropped_paths(const QString &text) const;

@@ -1,6 +1,5 @@
 // The window's handlers of the Crop tab.
 #include <QSignalBlocker>
-#include <QStatusBar>
 
 #include "app/mycv.h"
 #include "imaging/crop.h"
@@ -58,9 +57,5 @@ void mycv::wk_crop()
         return;
     bool refused = false;
     const cv::Mat result = crop_img(img_src, eset, &refused);
-    if (refused) {
-        statusBar()->showMessage(QStringLiteral("无法裁剪：边距相加已达到或超过图片的宽或高，图片未改变。"));
-        return;
-    }
-    show_geometry_result(result);
+    show_geometry_result(result, refused ? QStringLiteral("无法裁剪：边距相加已达到或超过图片的宽或高，图片未改变。") : QString());
 }

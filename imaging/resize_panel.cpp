@@ -1,6 +1,4 @@
 // The window's handlers of the Size tab, and the publishing of the image size to the panels.
-#include <QSignalBlocker>
-#include <QStatusBar>
 
 #include "app/mycv.h"
 #include "imaging/resize.h"
@@ -81,9 +79,5 @@ void mycv::wk_resize()
         return;
     bool refused = false;
     const cv::Mat result = scale_img(img_src, eset, &refused);
-    if (refused) {
-        statusBar()->showMessage(QStringLiteral("无法调整尺寸：新尺寸的宽或高不足1像素，图片未改变。"));
-        return;
-    }
-    show_geometry_result(result);
+    show_geometry_result(result, refused ? QStringLiteral("无法调整尺寸：新尺寸的宽或高不足1像素，图片未改变。") : QString());
 }

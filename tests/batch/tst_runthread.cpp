@@ -9,15 +9,10 @@
 #include "imaging/image_io.h"
 #include "imaging/resize.h"
 #include "imaging/tavik.h"
+#include "support/images.h"
 
 namespace {
 
-QByteArray encode(const cv::Mat &img, const char *ext)
-{
-    std::vector<uchar> buf;
-    cv::imencode(ext, img, buf);
-    return QByteArray(reinterpret_cast<const char *>(buf.data()), int(buf.size()));
-}
 
 bool write(const QString &path, const QByteArray &bytes)
 {

@@ -9,16 +9,11 @@
 
 #include "app/resources.h"
 #include "canvas/img_win.h"
+#include "support/images.h"
 #include "support/mouse.h"
 
 namespace {
 
-cv::Mat noise_bgr(int w, int h)
-{
-    cv::Mat m(h, w, CV_8UC3);
-    cv::randu(m, 0, 256);
-    return m;
-}
 
 // The view the main window would hand over, at a known viewport size.
 struct Fixture {

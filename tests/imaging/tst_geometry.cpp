@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "support/images.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include "imaging/crop.h"
@@ -15,10 +17,6 @@ cv::Mat numbered(int w, int h)
     return m;
 }
 
-bool identical(const cv::Mat &a, const cv::Mat &b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
 
 setting absolute(bool w, int tw, bool h, int th, bool lock = true, bool xbig = false, bool xsmall = false)
 {
@@ -103,15 +101,15 @@ private slots:
     {
         const cv::Mat img = numbered(100, 60);
         // 100 % copies the pixels.
-        QVERIFY(identical(scale_img(img, proportional(true, 100, true, 100, true)), img));
+        QVERIFY(same_pixels(scale_img(img, proportional(true, 100, true, 100, true)), img));
         // What the library's resize makes of it, with the interpolation of the plan.
         cv::Mat expect;
         cv::resize(img, expect, cv::Size(40, 24), 0, 0, cv::INTER_AREA);
-        QVERIFY(identical(scale_img(img, absolute(true, 40, false, 0)), expect));
+        QVERIFY(same_pixels(scale_img(img, absolute(true, 40, false, 0)), expect));
         setting nearest = proportional(true, 300, false, 0, true);
         nearest.scale_speed_mode = cv::INTER_NEAREST;
         cv::resize(img, expect, cv::Size(300, 180), 0, 0, cv::INTER_NEAREST);
-        QVERIFY(identical(scale_img(img, nearest), expect));
+        QVERIFY(same_pixels(scale_img(img, nearest), expect));
 
         bool refused = false;
         const cv::Mat same = scale_img(numbered(50, 50), proportional(true, 1, false, 0, true), &refused);
@@ -149,11 +147,11 @@ private slots:
         const cv::Mat out = crop_img(img, s, &refused);
         if (expect.isNull()) {
             QVERIFY(refused);
-            QVERIFY(identical(out, img));
+            QVERIFY(same_pixels(out, img));
             return;
         }
         QVERIFY(!refused);
-        QVERIFY(identical(out, img(cv::Rect(expect.x(), expect.y(), expect.width(), expect.height()))));
+        QVERIFY(same_pixels(out, img(cv::Rect(expect.x(), expect.y(), expect.width(), expect.height()))));
     }
 
     void quarter_turns_and_mirrors()
@@ -166,24 +164,24 @@ private slots:
         const cv::Mat x90 = wk_rotate_img(img, "x90", s);
         QCOMPARE(x90.size(), cv::Size(800, 1000));
         QCOMPARE(x90.at<cv::Vec3b>(0, 0), img.at<cv::Vec3b>(0, 999)); // top-right comes to the top-left
-        QVERIFY(identical(wk_rotate_img(r90, "x90", s), img));
+        QVERIFY(same_pixels(wk_rotate_img(r90, "x90", s), img));
         QCOMPARE(wk_rotate_img(img, "rev_h", s).at<cv::Vec3b>(5, 0), img.at<cv::Vec3b>(5, 999));
         QCOMPARE(wk_rotate_img(img, "rev_v", s).at<cv::Vec3b>(0, 5), img.at<cv::Vec3b>(799, 5));
-        QVERIFY(identical(wk_rotate_img(img, "bogus", s), img));
+        QVERIFY(same_pixels(wk_rotate_img(img, "bogus", s), img));
 
         // The tab: both mirrors are a half turn; mirror first, then the turn.
         setting both;
         both.rotate_h = both.rotate_v = true;
-        QVERIFY(identical(wk_rotate_img(img, "", both), wk_rotate_img(img, "180", s)));
+        QVERIFY(same_pixels(wk_rotate_img(img, "", both), wk_rotate_img(img, "180", s)));
         setting mirror_turn;
         mirror_turn.rotate_h = true;
         mirror_turn.rotate_rotate = true;
         mirror_turn.rotate_rotate_90 = true;
-        QVERIFY(identical(wk_rotate_img(img, "", mirror_turn), wk_rotate_img(wk_rotate_img(img, "rev_h", s), "90", s)));
+        QVERIFY(same_pixels(wk_rotate_img(img, "", mirror_turn), wk_rotate_img(wk_rotate_img(img, "rev_h", s), "90", s)));
         // Rotate ticked with no choice made turns nothing.
         setting unchosen;
         unchosen.rotate_rotate = true;
-        QVERIFY(identical(wk_rotate_img(img, "", unchosen), img));
+        QVERIFY(same_pixels(wk_rotate_img(img, "", unchosen), img));
     }
 
     void free_angle()
@@ -198,7 +196,7 @@ private slots:
         setting s;
         s.rotate_rotate = s.rotate_rotate_x = true;
         s.rotate_rotate_drg = 45;
-        QVERIFY(identical(wk_rotate_img(img, "", s), r));
+        QVERIFY(same_pixels(wk_rotate_img(img, "", s), r));
 
         // 90 by angle resamples: same size as the quarter turn but a white first column.
         const cv::Mat by_angle = rotate_img(img, 90);

@@ -3,13 +3,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "imaging/image_io.h"
+#include "support/images.h"
 
-static QByteArray encode(const cv::Mat &img, const char *ext)
-{
-    std::vector<uchar> buf;
-    cv::imencode(ext, img, buf);
-    return QByteArray(reinterpret_cast<const char *>(buf.data()), int(buf.size()));
-}
 
 class TstImageIo : public QObject
 {

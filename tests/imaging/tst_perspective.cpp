@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "support/images.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include "imaging/perspective.h"
@@ -9,10 +11,6 @@ Q_DECLARE_METATYPE(Corners)
 
 namespace {
 
-bool identical(const cv::Mat &a, const cv::Mat &b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
 
 Corners corners(float ltx, float lty, float lbx, float lby, float rtx, float rty, float rbx, float rby)
 {
@@ -102,7 +100,7 @@ private slots:
     {
         cv::Mat img(60, 80, CV_8UC3);
         cv::randu(img, 0, 256);
-        QVERIFY(identical(four_point_transform(img, corners(0, 0, 0, 60, 80, 0, 80, 60), false), img));
+        QVERIFY(same_pixels(four_point_transform(img, corners(0, 0, 0, 60, 80, 0, 80, 60), false), img));
     }
 
     void order_by_angle()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "support/images.h"
+
 #include <thread>
 
 #include <opencv2/imgproc.hpp>
@@ -60,10 +62,6 @@ std::vector<int> range_step(int from, int to, int step)
     return v;
 }
 
-bool identical(const cv::Mat &a, const cv::Mat &b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
 
 } // namespace
 
@@ -129,7 +127,7 @@ private slots:
         cv::randu(img, 0, 256);
         cv::Mat expect;
         cv::GaussianBlur(img, expect, cv::Size(35, 35), 0, 0, cv::BORDER_DEFAULT);
-        QVERIFY(identical(gauss_(img, 34), expect));
+        QVERIFY(same_pixels(gauss_(img, 34), expect));
     }
 
     void auto_white_point_data()
@@ -172,10 +170,10 @@ private slots:
         img(cv::Rect(10, 10, 40, 40)).setTo(cv::Scalar(0, 0, 0));
         for (const auto &[white, mid] : {std::pair{225, 0.25}, {150, 0.01}, {255, 0.99}, {199, 0.37}}) {
             const TavikResult r = tavik(img, 33, false, white, mid);
-            QVERIFY(identical(r.color, reference_pipeline(img, 33, white, mid)));
+            QVERIFY(same_pixels(r.color, reference_pipeline(img, 33, white, mid)));
             cv::Mat gray;
             cv::cvtColor(r.color, gray, cv::COLOR_BGR2GRAY);
-            QVERIFY(identical(r.gray, gray));
+            QVERIFY(same_pixels(r.gray, gray));
         }
         // Every (p, g) pair of the quotient table against the rule.
         cv::Mat p(256, 256, CV_8UC1), g(256, 256, CV_8UC1);
@@ -197,8 +195,8 @@ private slots:
         const TavikResult r = tavik(gray, 33, true, 225, 0.25);
         QCOMPARE(r.white, 250);
         QCOMPARE(r.color.type(), CV_8UC1);
-        QVERIFY(identical(r.gray, r.color));
-        QVERIFY(identical(r.color, reference_pipeline(gray, 33, 250, 0.25)));
+        QVERIFY(same_pixels(r.gray, r.color));
+        QVERIFY(same_pixels(r.color, reference_pipeline(gray, 33, 250, 0.25)));
     }
 
     void reused_buffers_give_the_same_bytes()
@@ -209,26 +207,26 @@ private slots:
         TavikResult r;
         tavik(img, 33, true, 225, 0.25, r);
         const TavikResult first = tavik(img, 33, true, 225, 0.25);
-        QVERIFY(identical(r.color, first.color) && identical(r.gray, first.gray) && identical(r.div, first.div));
+        QVERIFY(same_pixels(r.color, first.color) && same_pixels(r.gray, first.gray) && same_pixels(r.div, first.div));
 
         const cv::Mat again_color = tavik(first.color.clone(), 33, true, 225, 0.25).color;
         const cv::Mat shown = r.color; // shares the buffer that the run below overwrites
         const uchar *buffer = r.color.data;
         tavik(shown, 33, true, 225, 0.25, r);
         QCOMPARE(r.color.data, buffer);
-        QVERIFY(identical(r.color, again_color));
+        QVERIFY(same_pixels(r.color, again_color));
 
         const cv::Mat again_gray = tavik(r.gray.clone(), 33, false, 200, 0.5).gray;
         const cv::Mat gray_shown = r.gray;
         tavik(gray_shown, 33, false, 200, 0.5, r);
-        QVERIFY(identical(r.gray, again_gray));
+        QVERIFY(same_pixels(r.gray, again_gray));
 
         // An output that shares the input's memory is never written in place by the blur.
         cv::Mat src = img.clone();
         cv::Mat blurred = src;
         gauss_(src, 33, blurred);
-        QVERIFY(identical(src, img));
-        QVERIFY(identical(blurred, gauss_(img, 33)));
+        QVERIFY(same_pixels(src, img));
+        QVERIFY(same_pixels(blurred, gauss_(img, 33)));
     }
 
     void two_threads_agree()
@@ -241,7 +239,7 @@ private slots:
         std::thread tb([&] { b = tavik(img, 99, true, 225, 0.25); });
         ta.join();
         tb.join();
-        QVERIFY(identical(a.color, alone.color) && identical(b.color, alone.color));
+        QVERIFY(same_pixels(a.color, alone.color) && same_pixels(b.color, alone.color));
         QCOMPARE(a.white, alone.white);
         QCOMPARE(b.white, alone.white);
     }
