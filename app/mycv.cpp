@@ -206,21 +206,27 @@ bool mycv::open_img(const QString &path_in)
     if (path != sys_now_fn && eset.sys_save_on_load_image)
         wk_save();
 
-    const cv::Mat img = image_io::load_color(path);
+    QString why;
+    const cv::Mat img = image_io::load_color(path, &why);
     if (img.empty()) {
         // The document stays exactly as it was; only the user is told.
-        statusBar()->showMessage(QStringLiteral("无法打开图片文件：") + path);
+        statusBar()->showMessage(QStringLiteral("无法打开图片文件：") + path + QStringLiteral("（") + why +
+                                 QStringLiteral("）"));
         return false;
     }
 
-    sys_now_fn = path;
-    is_img_opened = true;
+    const bool shown = guarded(QStringLiteral("打开图片"), [&] {
+        graphic_show->addScenes(img, true);
+        sys_now_fn = path;
+        is_img_opened = true;
+        img_src = img;
+        img_active = img_src;
+        is_taviked = false;
+    });
+    if (!shown)
+        return false;
     setWindowTitle(QStringLiteral("Morvane-Tavik-") + path);
-    img_src = img;
-    img_active = img_src;
-    graphic_show->addScenes(img_active, true);
     img_info_to_ui(img_active);
-    is_taviked = false;
     if (eset.trans_o)
         show_4p();
     return true;
@@ -229,13 +235,13 @@ bool mycv::open_img(const QString &path_in)
 void mycv::show_geometry_result(const cv::Mat &result, const QString &refusal)
 {
     if (!refusal.isEmpty()) {
-        statusBar()->showMessage(refusal);
+        refuse(refusal);
         return;
     }
     img_src = result;
     img_active = img_src;
     if (is_taviked)
-        wk_tavik(true);
+        tavik_document(true);
     else
         graphic_show->addScenes(img_active, true);
     img_info_to_ui(img_active);

@@ -198,10 +198,23 @@ public:
                                                                                         const QString &text) {
         QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::Ok);
     };
+    // A yes/no question whose default answer is no.
+    std::function<bool(const QString &title, const QString &text)> ask_question = [this](const QString &title,
+                                                                                       const QString &text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
     std::function<void(QPrintPreviewDialog &)> run_print_preview = [](QPrintPreviewDialog &dialog) { dialog.exec(); };
     std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
         return QFontDialog::getFont(ok, initial);
     };
+
+    // Tells in the status bar why an operation was not carried out; the document is unchanged.
+    void refuse(const QString &why);
+    // Runs a handler's work so that a failure below it (an exception, a failed allocation inside
+    // the libraries) becomes a refusal: the document is put back as it was before the work began
+    // and the program goes on. False when the work failed.
+    bool guarded(const QString &what, const std::function<void()> &work);
 
     // Runs `operation` and writes "<msg> :<seconds>s" into the status label.
     void show_time(const QString &msg, const std::function<void()> &operation);
@@ -225,8 +238,11 @@ private:
     // Every text of the window again, in the language of the installed translator.
     void retranslate();
     int batch_total = 0;
+    int batch_begun = 0;
     QStringList batch_failures;
     void show_tavik_result(bool re_pos);
+    // Background removal of the shown image, for the button and after geometric steps.
+    void tavik_document(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
     // With `refusal` set the operation could not be carried out: the status bar says so and
     // the document stays as it was.

@@ -46,6 +46,6 @@ void mycv::handlePrint(QPrinter *printer)
     if (!is_img_opened)
         return;
     QPainter painter(printer);
-    paint_fitted(painter, img_active);
+    guarded(QStringLiteral("打印"), [&] { paint_fitted(painter, img_active); });
     painter.end();
 }

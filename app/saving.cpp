@@ -51,24 +51,41 @@ bool mycv::_save_fn(const QString &path, bool follow_name)
         return false;
     }
 
-    // The picture as retouched on the canvas, always three channels.
-    img_active = graphic_show->QPixmapToCVImage();
-
-    QByteArray bytes;
-    if (!image_io::encode(img_active, ext, bytes)) {
-        statusBar()->showMessage(not_saved + QStringLiteral("无法编码为“%1”格式 - ").arg(ext) + path);
+    QString failure;
+    image_io::WriteError written = image_io::WriteError::CannotWrite;
+    const bool ran = guarded(QStringLiteral("保存"), [&] {
+        // The picture as retouched on the canvas, always three channels.
+        const cv::Mat picture = graphic_show->QPixmapToCVImage();
+        if (picture.empty()) {
+            failure = QStringLiteral("画布上没有可保存的图片");
+            return;
+        }
+        img_active = picture;
+        QByteArray bytes;
+        if (!image_io::encode(img_active, ext, bytes)) {
+            failure = QStringLiteral("无法编码为“%1”格式").arg(ext);
+            return;
+        }
+        written = image_io::write_file_atomic(path, bytes);
+    });
+    if (!ran)
         return false;
+    if (failure.isEmpty()) {
+        switch (written) {
+        case image_io::WriteError::None:
+            statusBar()->showMessage(QStringLiteral("已保存：") + path);
+            return true;
+        case image_io::WriteError::ReadOnly:
+            failure = QStringLiteral("文件是只读的");
+            break;
+        case image_io::WriteError::NoSpace:
+            failure = QStringLiteral("磁盘已满，原文件保持不变");
+            break;
+        case image_io::WriteError::CannotWrite:
+            failure = QStringLiteral("无法写入（文件夹不可写或磁盘已满）");
+            break;
+        }
     }
-    switch (image_io::write_file_atomic(path, bytes)) {
-    case image_io::WriteError::None:
-        statusBar()->showMessage(QStringLiteral("已保存：") + path);
-        return true;
-    case image_io::WriteError::ReadOnly:
-        statusBar()->showMessage(not_saved + QStringLiteral("文件是只读的 - ") + path);
-        return false;
-    case image_io::WriteError::CannotWrite:
-        break;
-    }
-    statusBar()->showMessage(not_saved + QStringLiteral("无法写入（文件夹不可写或磁盘已满） - ") + path);
+    statusBar()->showMessage(not_saved + failure + QStringLiteral(" - ") + path);
     return false;
 }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <new>
 
 #include "imaging/crop.h"
 #include "imaging/image_io.h"
@@ -14,7 +17,9 @@ static constexpr int no_page_inset = 24;
 
 QString batch_failure_message(const QString &path, const QString &reason)
 {
-    return QStringLiteral("failed\n") + path + QLatin1Char('\n') + reason;
+    QString one_line = reason;
+    one_line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("failed\n") + path + QLatin1Char('\n') + one_line;
 }
 
 bool parse_batch_failure(const QString &message, QString *path, QString *reason)
@@ -37,6 +42,53 @@ QString batch_output_path(const QString &folder, const QString &source)
     return folder + QLatin1Char('/') + name;
 }
 
+namespace {
+
+// Two spellings of one place (a trailing slash, "a/../b") are the same output.
+QString same_place_key(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+QList<BatchTarget> batch_targets(const QStringList &files, const QString &folder)
+{
+    QList<BatchTarget> targets;
+    QHash<QString, QString> first_writer;
+    for (const QString &source : files) {
+        BatchTarget t{source, batch_output_path(folder, source), QString()};
+        const QString key = same_place_key(t.output);
+        const auto earlier = first_writer.constFind(key);
+        if (earlier != first_writer.constEnd())
+            t.refusal = QStringLiteral("与“%1”的结果同名，为免覆盖未写入").arg(earlier.value());
+        else
+            first_writer.insert(key, source);
+        targets << t;
+    }
+    return targets;
+}
+
+QStringList batch_sources_overwritten(const QStringList &files, const QString &folder)
+{
+    QHash<QString, QString> sources; // canonical path -> the path as listed
+    for (const QString &source : files) {
+        const QString canonical = QFileInfo(source).canonicalFilePath();
+        if (!canonical.isEmpty() && !sources.contains(canonical))
+            sources.insert(canonical, source);
+    }
+    QStringList hit;
+    for (const BatchTarget &t : batch_targets(files, folder)) {
+        if (!t.refusal.isEmpty())
+            continue;
+        const QString canonical = QFileInfo(t.output).canonicalFilePath();
+        const auto found = sources.constFind(canonical);
+        if (!canonical.isEmpty() && found != sources.constEnd() && !hit.contains(found.value()))
+            hit << found.value();
+    }
+    return hit;
+}
+
 Runthread::Runthread(QObject *parent) : QObject(parent) {}
 
 void Runthread::set_job(const BatchJob &j)
@@ -45,52 +97,72 @@ void Runthread::set_job(const BatchJob &j)
     cancel = false;
 }
 
-bool Runthread::thread_open_img(const QString &path)
+QString Runthread::thread_open_img(const QString &path)
 {
     sys_now_fn = path;
-    img_src = image_io::load_color(path);
-    img_active = img_src;
     is_taviked = false;
-    return !img_src.empty();
+    QString why;
+    img_src = image_io::load_color(path, &why);
+    img_active = img_src;
+    return img_src.empty() ? why : QString();
 }
 
-void Runthread::thread_wk_trans_linefix()
+QString Runthread::thread_wk_trans_linefix()
 {
     // Corners found anew on the image in hand; they stay with this file.
     const Corners corners = get_four_point(img_active, no_page_inset);
     const setting &s = job.s;
     const cv::Mat &source = is_taviked ? img_active : img_src;
-    const int w = static_cast<int>(unit_to_unit(s.trans_o_size_w, s.trans_o_unit, "px", job.dpi_x));
-    const int h = static_cast<int>(unit_to_unit(s.trans_o_size_h, s.trans_o_unit, "px", job.dpi_y));
-    const cv::Mat result = four_point_transform(source, corners, s.trans_o_size_man, w, h);
-    if (result.empty())
-        return; // cannot be warped: the image stays as it was
+    const int w = pixel_extent(unit_to_unit(s.trans_o_size_w, s.trans_o_unit, "px", job.dpi_x));
+    const int h = pixel_extent(unit_to_unit(s.trans_o_size_h, s.trans_o_unit, "px", job.dpi_y));
+    WarpRefusal refusal = WarpRefusal::None;
+    const cv::Mat result = four_point_transform(source, corners, s.trans_o_size_man, w, h, &refusal);
+    if (refusal != WarpRefusal::None)
+        return warp_refusal_reason(refusal);
     img_active = result;
     if (!is_taviked)
         img_src = img_active.clone();
+    return QString();
 }
 
-void Runthread::show_geometry(const cv::Mat &result)
+QString Runthread::show_geometry(const cv::Mat &result, const QString &refusal)
 {
+    if (!refusal.isEmpty())
+        return refusal;
     img_src = result;
     img_active = img_src;
-    if (is_taviked)
-        thread_wk_tavik();
+    return is_taviked ? thread_wk_tavik() : QString();
 }
 
-void Runthread::thread_wk_resize() { show_geometry(scale_img(img_src, job.s)); }
+QString Runthread::thread_wk_resize()
+{
+    QString refusal;
+    const cv::Mat result = scale_img(img_src, job.s, &refusal);
+    return show_geometry(result, refusal);
+}
 
-void Runthread::thread_wk_crop() { show_geometry(crop_img(img_src, job.s)); }
+QString Runthread::thread_wk_crop()
+{
+    QString refusal;
+    const cv::Mat result = crop_img(img_src, job.s, &refusal);
+    return show_geometry(result, refusal);
+}
 
-void Runthread::thread_wk_rotate(const QString &style) { show_geometry(wk_rotate_img(img_src, style, job.s)); }
+QString Runthread::thread_wk_rotate(const QString &style)
+{
+    QString refusal;
+    const cv::Mat result = wk_rotate_img(img_src, style, job.s, &refusal);
+    return show_geometry(result, refusal);
+}
 
-void Runthread::thread_wk_tavik()
+QString Runthread::thread_wk_tavik()
 {
     // Every file gets the stored white point unless the job asks for the automatic one.
     const setting &s = job.s;
     tavik(img_active, s.base_gauss_v, job.auto_white, s.base_levels_light, s.base_levels_mid, tavik_state);
     img_active = s.base_need_gray ? tavik_state.gray : tavik_state.color;
     is_taviked = true;
+    return QString();
 }
 
 QString Runthread::thread_wk_save_as(const QString &output_path)
@@ -101,34 +173,59 @@ QString Runthread::thread_wk_save_as(const QString &output_path)
     QByteArray bytes;
     if (!image_io::encode(img_active, ext, bytes))
         return QStringLiteral("无法编码为“%1”格式").arg(ext);
-    switch (image_io::write_file_atomic(output_path, bytes)) {
-    case image_io::WriteError::None:
-        return QString();
-    case image_io::WriteError::ReadOnly:
-        return QStringLiteral("目标文件是只读的");
-    case image_io::WriteError::CannotWrite:
-        break;
+    return image_io::write_error_reason(image_io::write_file_atomic(output_path, bytes));
+}
+
+QString Runthread::run_steps(const QString &path, const QString &output)
+{
+    const QString unreadable = thread_open_img(path);
+    if (!unreadable.isEmpty())
+        return unreadable;
+    for (const QString &token : job.s.bat_do_list) {
+        QString refusal;
+        if (token == QLatin1String("fix"))
+            refusal = thread_wk_trans_linefix();
+        else if (token == QLatin1String("size"))
+            refusal = thread_wk_resize();
+        else if (token == QLatin1String("crop"))
+            refusal = thread_wk_crop();
+        else if (token == QLatin1String("rotate"))
+            refusal = thread_wk_rotate();
+        else if (token == QLatin1String("tavik"))
+            refusal = thread_wk_tavik();
+        // A step the window would refuse leaves nothing worth writing.
+        if (!refusal.isEmpty())
+            return refusal;
     }
-    return QStringLiteral("无法写入目标文件");
+    return thread_wk_save_as(output);
+}
+
+QString Runthread::process_file(const QString &path, const QString &output)
+{
+    QString failure;
+    try {
+        failure = run_steps(path, output);
+    } catch (const std::bad_alloc &) {
+        failure = QStringLiteral("内存不足，无法处理");
+    } catch (const cv::Exception &e) {
+        failure = QStringLiteral("处理时出错：") + QString::fromStdString(e.err);
+    } catch (const std::exception &e) {
+        failure = QStringLiteral("处理时出错：") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("处理时出错");
+    }
+    if (!failure.isEmpty()) {
+        // Nothing of a failed file is kept for the next one.
+        img_src.release();
+        img_active.release();
+        is_taviked = false;
+    }
+    return failure;
 }
 
 QString Runthread::process_file(const QString &path)
 {
-    if (!thread_open_img(path))
-        return QStringLiteral("无法读取或解码");
-    for (const QString &token : job.s.bat_do_list) {
-        if (token == QLatin1String("fix"))
-            thread_wk_trans_linefix();
-        else if (token == QLatin1String("size"))
-            thread_wk_resize();
-        else if (token == QLatin1String("crop"))
-            thread_wk_crop();
-        else if (token == QLatin1String("rotate"))
-            thread_wk_rotate();
-        else if (token == QLatin1String("tavik"))
-            thread_wk_tavik();
-    }
-    return thread_wk_save_as(batch_output_path(job.s.bat_output_path, path));
+    return process_file(path, batch_output_path(job.s.bat_output_path, path));
 }
 
 void Runthread::run()
@@ -140,13 +237,13 @@ void Runthread::run()
         return;
     }
     emit signal(QStringLiteral("start"));
-    for (const QString &path : job.s.bat_files) {
+    for (const BatchTarget &t : batch_targets(job.s.bat_files, folder)) {
         if (cancel)
             break;
-        emit signal(path);
-        const QString failure = process_file(path);
+        emit signal(t.source);
+        const QString failure = t.refusal.isEmpty() ? process_file(t.source, t.output) : t.refusal;
         if (!failure.isEmpty())
-            emit signal(batch_failure_message(path, failure));
+            emit signal(batch_failure_message(t.source, failure));
     }
     emit signal(QStringLiteral("ok"));
     emit signal(QStringLiteral("stop"));

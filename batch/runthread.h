@@ -31,6 +31,20 @@ bool parse_batch_failure(const QString &message, QString *path, QString *reason)
 // Where a result is written: the output folder joined with the source's file name.
 QString batch_output_path(const QString &folder, const QString &source);
 
+// What a run will do with each source, decided before the first file is touched.
+struct BatchTarget {
+    QString source;
+    QString output;
+    // Set when the file is not processed at all: an earlier source of the run already writes
+    // this output path, and no path is written twice in one run.
+    QString refusal;
+};
+QList<BatchTarget> batch_targets(const QStringList &files, const QString &folder);
+
+// The listed sources that the run would write over (its output folder holds them). Only files
+// that exist count.
+QStringList batch_sources_overwritten(const QStringList &files, const QString &folder);
+
 // The batch worker. Lives on a thread of its own; reports only through `signal`.
 class Runthread : public QObject
 {
@@ -43,17 +57,20 @@ public:
     // Asks a run to stop after the file in hand (used when the window closes mid-run).
     void request_cancel() { cancel = true; }
 
-    // Per-file steps: thin calls into the same operations the window uses.
-    bool thread_open_img(const QString &path);
-    void thread_wk_trans_linefix();
-    void thread_wk_resize();
-    void thread_wk_crop();
-    void thread_wk_rotate(const QString &style = QString());
-    void thread_wk_tavik();
-    // Empty when written; otherwise why not.
+    // Per-file steps: thin calls into the same operations the window uses. Each returns why it
+    // could not be carried out (the window refuses the same cases), empty when it was.
+    QString thread_open_img(const QString &path);
+    QString thread_wk_trans_linefix();
+    QString thread_wk_resize();
+    QString thread_wk_crop();
+    QString thread_wk_rotate(const QString &style = QString());
+    QString thread_wk_tavik();
     QString thread_wk_save_as(const QString &output_path);
 
-    // One file through the operation list and into the output folder; empty on success.
+    // One file through the operation list and into `output`; empty on success, otherwise why
+    // nothing was written. Nothing thrown below (a failed allocation, a library error) escapes.
+    QString process_file(const QString &path, const QString &output);
+    // The same into the output folder of the job.
     QString process_file(const QString &path);
 
     // the file in hand
@@ -70,7 +87,8 @@ signals:
     void signal(const QString &message);
 
 private:
-    void show_geometry(const cv::Mat &result);
+    QString show_geometry(const cv::Mat &result, const QString &refusal);
+    QString run_steps(const QString &path, const QString &output);
     BatchJob job;
     std::atomic<bool> cancel{false};
 };

@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "imaging/image_limits.h"
 #include "imaging/perspective.h"
 
 namespace {
@@ -65,7 +66,9 @@ int paper_index(const QString &name)
 
 QString cli_usage()
 {
-    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR   (mvtavik-cli --help for the options)");
+    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR   (mvtavik-cli --help for the options)")
+        .arg(image_limits::max_pixels / 1000000)
+        .arg(image_limits::max_side);
 }
 
 QString cli_help()
@@ -101,10 +104,16 @@ Perspective correction (auto size unless one of these is given):
   --paper NAME           a paper size such as A4, B5, "ID card 85.6*54mm"
   --size WxH             target size, with --unit mm|px|in (default mm) and --dpi N (default 96)
 Other:
+  --overwrite-sources    allow results to replace source files in the output folder
+                         (refused otherwise, with exit status 2)
   --detect               write nothing; print one JSON line per file with its page corners
   --jobs N               files processed at once (default: the number of cores)
   -h, --help             this text
   -v, --version          the version
+
+A file whose result cannot be made (an unreadable or damaged file, an image above %1 megapixels
+or %2 pixels on a side, a step that would leave nothing, a result name already written in this run)
+is named on standard error with its reason and not written; the other files go on.
 
 Exit status: 0 every file written, 1 some failed (each named with its reason), 2 unusable arguments.
 )");
@@ -275,6 +284,8 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
             if (!value(v) || !to_double(v, 1, 10000, dpi))
                 return error.isEmpty() ? bad(v) : false;
             config.job.dpi_x = config.job.dpi_y = dpi;
+        } else if (a == "--overwrite-sources") {
+            config.overwrite_sources = true;
         } else if (a == "--detect") {
             config.detect = true;
         } else if (a == "--jobs") {

@@ -12,6 +12,8 @@ struct CliConfig {
     QStringList files;
     QString output;
     bool detect = false;
+    // Without it, a run whose output folder holds any of its sources is refused.
+    bool overwrite_sources = false;
     int jobs = 1;
     bool help = false;
     bool version = false;

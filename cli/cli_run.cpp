@@ -1,13 +1,12 @@
 #include "cli_run.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -33,48 +32,78 @@ void in_parallel(int count, int jobs, Work work)
         t.join();
 }
 
+// The batch's detection: a page without edges gets corners 24 pixels in. Empty when the file
+// cannot be used, with `why` set.
+QString detect_line(const QString &path, QString &why)
+{
+    try {
+        const cv::Mat img = image_io::load_color(path, &why);
+        if (img.empty())
+            return QString();
+        const Corners c = get_four_point(img, 24);
+        QJsonArray corners;
+        for (const cv::Point2f &p : c)
+            corners.append(QJsonArray{double(p.x), double(p.y)});
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"path", path}, {"corners", corners}}).toJson(QJsonDocument::Compact));
+    } catch (const std::bad_alloc &) {
+        why = QStringLiteral("内存不足，无法处理");
+    } catch (const std::exception &e) {
+        why = QStringLiteral("处理时出错：") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        why = QStringLiteral("处理时出错");
+    }
+    return QString();
+}
+
 } // namespace
+
+QStringList cli_sources_in_the_way(const CliConfig &config)
+{
+    return config.overwrite_sources ? QStringList() : batch_sources_overwritten(config.files, config.output);
+}
 
 int run_cli_batch(const CliConfig &config, QTextStream &err)
 {
-    const QStringList &files = config.files;
-    // Files that land on the same output name stay together and in order, so that the last one
-    // wins as in a single-worker run.
-    QMap<QString, QList<int>> by_output;
-    QList<QString> order;
-    for (int i = 0; i < files.size(); ++i) {
-        const QString name = QFileInfo(files[i]).fileName();
-        if (!by_output.contains(name))
-            order << name;
-        by_output[name] << i;
-    }
+    // Decided before any file is touched: a result name that an earlier file of the run
+    // already writes is a failure of the later file, whatever the number of jobs.
+    const QList<BatchTarget> targets = batch_targets(config.files, config.output);
+    const int total = targets.size();
 
     std::mutex lock;
     int done = 0;
     QStringList failures;
+    auto report = [&](const BatchTarget &t, const QString &failure) {
+        const std::lock_guard<std::mutex> guard(lock);
+        ++done;
+        if (failure.isEmpty()) {
+            err << QStringLiteral("[%1/%2] %3: ok\n").arg(done).arg(total).arg(t.source);
+        } else {
+            err << QStringLiteral("[%1/%2] %3: failed (%4)\n").arg(done).arg(total).arg(t.source, failure);
+            failures << t.source + QStringLiteral(": ") + failure;
+        }
+        err.flush();
+    };
+
+    QList<int> work;
+    for (int i = 0; i < total; ++i) {
+        if (targets[i].refusal.isEmpty())
+            work << i;
+        else
+            report(targets[i], targets[i].refusal);
+    }
     // One worker per thread, kept from file to file: its buffers are reused, not allocated anew.
     std::vector<std::unique_ptr<Runthread>> workers;
-    for (int t = 0; t < std::max(1, std::min(config.jobs, int(order.size()))); ++t) {
+    for (int t = 0; t < std::max(1, std::min(config.jobs, int(work.size()))); ++t) {
         workers.push_back(std::make_unique<Runthread>());
         workers.back()->set_job(config.job);
     }
-    in_parallel(order.size(), config.jobs, [&](int g, int thread) {
-        Runthread &worker = *workers[thread];
-        for (int i : by_output.value(order[g])) {
-            const QString failure = worker.process_file(files[i]);
-            const std::lock_guard<std::mutex> guard(lock);
-            ++done;
-            if (failure.isEmpty()) {
-                err << QStringLiteral("[%1/%2] %3: ok\n").arg(done).arg(files.size()).arg(files[i]);
-            } else {
-                err << QStringLiteral("[%1/%2] %3: failed (%4)\n").arg(done).arg(files.size()).arg(files[i], failure);
-                failures << files[i] + QStringLiteral(": ") + failure;
-            }
-            err.flush();
-        }
+    in_parallel(work.size(), config.jobs, [&](int k, int thread) {
+        const BatchTarget &t = targets[work[k]];
+        report(t, workers[thread]->process_file(t.source, t.output));
     });
 
-    err << QStringLiteral("%1 written, %2 failed\n").arg(files.size() - failures.size()).arg(failures.size());
+    err << QStringLiteral("%1 written, %2 failed\n").arg(total - failures.size()).arg(failures.size());
     for (const QString &f : failures)
         err << QStringLiteral("  ") << f << '\n';
     err.flush();
@@ -84,28 +113,15 @@ int run_cli_batch(const CliConfig &config, QTextStream &err)
 int run_cli_detect(const CliConfig &config, QTextStream &out, QTextStream &err)
 {
     const QStringList &files = config.files;
-    std::vector<QString> lines(files.size());
-    std::vector<bool> ok(files.size(), false);
-    in_parallel(files.size(), config.jobs, [&](int i, int) {
-        const cv::Mat img = image_io::load_color(files[i]);
-        if (img.empty())
-            return;
-        // The batch's detection: a page without edges gets corners 24 pixels in.
-        const Corners c = get_four_point(img, 24);
-        QJsonArray corners;
-        for (const cv::Point2f &p : c)
-            corners.append(QJsonArray{double(p.x), double(p.y)});
-        lines[i] = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"path", files[i]}, {"corners", corners}}).toJson(QJsonDocument::Compact));
-        ok[i] = true;
-    });
+    std::vector<QString> lines(files.size()), reasons(files.size());
+    in_parallel(files.size(), config.jobs, [&](int i, int) { lines[i] = detect_line(files[i], reasons[i]); });
     int failed = 0;
     for (int i = 0; i < files.size(); ++i) {
-        if (ok[i]) {
+        if (!lines[i].isEmpty()) {
             out << lines[i] << '\n';
         } else {
             ++failed;
-            err << files[i] << QStringLiteral(": failed (cannot be read or decoded)\n");
+            err << files[i] << QStringLiteral(": failed (%1)\n").arg(reasons[i]);
         }
     }
     out.flush();

@@ -4,6 +4,9 @@
 
 #include "cli_options.h"
 
+// The sources that the run would write over, unless the command line allows it.
+QStringList cli_sources_in_the_way(const CliConfig &config);
+
 // Runs the job over its files with `jobs` workers (each the window's batch worker). Progress goes
 // to `err` one line per file, then a summary; returns 0 when every file was written, else 1.
 int run_cli_batch(const CliConfig &config, QTextStream &err);

@@ -37,5 +37,14 @@ int main(int argc, char *argv[])
         err << "mvtavik-cli: the output folder does not exist: " << config.output << '\n' << cli_usage() << '\n';
         return 2;
     }
+    const QStringList in_the_way = cli_sources_in_the_way(config);
+    if (!in_the_way.isEmpty()) {
+        err << "mvtavik-cli: the output folder holds " << in_the_way.size()
+            << " of the source files, which the results would replace (nothing written; "
+               "--overwrite-sources allows it):\n";
+        for (const QString &path : in_the_way)
+            err << "  " << path << '\n';
+        return 2;
+    }
     return run_cli_batch(config, err);
 }

@@ -19,16 +19,18 @@ cv::Rect crop_rect(cv::Size image, const setting &s)
     return cv::Rect(left, top, W - left - right, H - top - bottom);
 }
 
-cv::Mat crop_img(const cv::Mat &img, const setting &s, bool *refused)
+cv::Mat crop_img(const cv::Mat &img, const setting &s, QString *refusal)
 {
-    if (refused)
-        *refused = false;
+    if (refusal)
+        refusal->clear();
     if (s.cut_style == CUT_NO)
         return img;
     const cv::Rect r = crop_rect(img.size(), s);
-    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0) {
-        if (refused)
-            *refused = true;
+    const bool negative = r.x < 0 || r.y < 0 || r.x + r.width > img.cols || r.y + r.height > img.rows;
+    if (r.width <= 0 || r.height <= 0 || negative) {
+        if (refusal)
+            *refusal = negative ? QStringLiteral("无法裁剪：边距不能为负数")
+                                : QStringLiteral("无法裁剪：边距相加已达到或超过图片的宽或高");
         return img;
     }
     return img(r).clone();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <opencv2/core.hpp>
 
 #include "settings/mysetting.h"
@@ -10,5 +12,6 @@
 cv::Rect crop_rect(cv::Size image, const setting &s);
 
 // The cropped image (its own copy), or the image itself when no crop applies. Margins that leave
-// no column or row cannot be carried out: the image comes back unchanged and *refused is set.
-cv::Mat crop_img(const cv::Mat &img, const setting &s, bool *refused = nullptr);
+// no column or row, or a negative margin, cannot be carried out: the image comes back unchanged
+// and `refusal` says why.
+cv::Mat crop_img(const cv::Mat &img, const setting &s, QString *refusal = nullptr);

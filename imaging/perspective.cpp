@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "image_limits.h"
+
 const std::array<PaperSize, 25> paper_sizes{{
     {"A0 841*1189mm", "A0 841*1189mm", 841, 1189},
     {"A1 594*841mm", "A1 594*841mm", 594, 841},
@@ -39,8 +41,9 @@ cv::Size detection_size(cv::Size image, double *scale)
     cv::Size size = image;
     if (image.width > 600) {
         s = 600.0 / image.width;
-        // Each side in double, truncated: some widths (1109, 1124, 1164) come out at 599.
-        size = cv::Size(static_cast<int>(image.width * s), static_cast<int>(image.height * s));
+        // Each side in double, truncated: some widths (1109, 1124, 1164) come out at 599. A strip
+        // more than 600 times wider than high keeps one row rather than none.
+        size = cv::Size(static_cast<int>(image.width * s), std::max(1, static_cast<int>(image.height * s)));
     }
     if (scale)
         *scale = s;
@@ -125,6 +128,8 @@ cv::Mat four_point_transform(const cv::Mat &img, const Corners &c, bool size_man
         return cv::Mat();
     };
 
+    if (!image_limits::fits(img.size()))
+        return refuse(WarpRefusal::TooLarge);
     float out_w, out_h;
     if (!size_man) {
         // Extents of x alone and y alone, not edge lengths.
@@ -137,9 +142,15 @@ cv::Mat four_point_transform(const cv::Mat &img, const Corners &c, bool size_man
         if (!(w1 > 0) || !(h1 > 0))
             return refuse(WarpRefusal::Degenerate);
         const float scale = w2 / w1;
+        const float tall = h2 * scale;
+        // A corner dragged next to its neighbour's column asks for an enormous page.
+        if (!(w2 < image_limits::max_side + 1.0f) || !(tall < image_limits::max_side + 1.0f))
+            return refuse(WarpRefusal::TooLarge);
         out_w = w2;
-        out_h = float(static_cast<int>(h2 * scale));
+        out_h = float(static_cast<int>(tall));
     } else {
+        if (w > image_limits::max_side || h > image_limits::max_side)
+            return refuse(WarpRefusal::TooLarge);
         out_w = float(w);
         out_h = float(h);
     }
@@ -153,6 +164,8 @@ cv::Mat four_point_transform(const cv::Mat &img, const Corners &c, bool size_man
     const int rh = static_cast<int>(std::nearbyint(out_h));
     if (rw <= 0 || rh <= 0)
         return refuse(WarpRefusal::EmptySize);
+    if (!image_limits::fits(rw, rh))
+        return refuse(WarpRefusal::TooLarge);
 
     const cv::Point2f dst[4] = {{0, 0}, {out_w, 0}, {out_w, out_h}, {0, out_h}};
     const cv::Mat M = cv::getPerspectiveTransform(src.data(), dst);
@@ -160,6 +173,32 @@ cv::Mat four_point_transform(const cv::Mat &img, const Corners &c, bool size_man
     cv::warpPerspective(img, out, M, cv::Size(rw, rh), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                         cv::Scalar(255, 255, 255, 255));
     return out;
+}
+
+QString warp_refusal_reason(WarpRefusal refusal)
+{
+    switch (refusal) {
+    case WarpRefusal::None:
+        break;
+    case WarpRefusal::Degenerate:
+        return QStringLiteral("无法校正：四个角点构成的形状无法拉直（边线交叉或宽高为零）");
+    case WarpRefusal::EmptySize:
+        return QStringLiteral("无法校正：目标尺寸不足1像素");
+    case WarpRefusal::TooLarge:
+        return QStringLiteral("无法校正：结果图片过大，超过上限（%1 百万像素，每边最多 %2 像素）")
+            .arg(image_limits::max_pixels / 1000000)
+            .arg(image_limits::max_side);
+    }
+    return QString();
+}
+
+int pixel_extent(double px)
+{
+    if (!(px > -1.0))
+        return px < 0 ? 0 : image_limits::max_side + 1; // negative or not a number
+    if (px >= image_limits::max_side + 1.0)
+        return image_limits::max_side + 1;
+    return static_cast<int>(px);
 }
 
 double unit_to_unit(double x, const QString &old_unit, const QString &new_unit, double dpi)

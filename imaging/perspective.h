@@ -22,17 +22,25 @@ Corners get_four_point(const cv::Mat &img, int fallback_inset = 0);
 std::array<cv::Point2f, 4> order_points(const Corners &corners);
 
 // Why a warp cannot be carried out; None when it can.
-enum class WarpRefusal { None, Degenerate, EmptySize };
+enum class WarpRefusal { None, Degenerate, EmptySize, TooLarge };
+// The refusal in words, for the status bar, the batch and the command line.
+QString warp_refusal_reason(WarpRefusal refusal);
 
 // The quadrilateral warped upright. Auto size (`size_man` false) derives the size from the
 // corners' horizontal and vertical extents; otherwise the result is w x h. Bilinear, white border.
-// Corners that cannot be warped (an extent of zero or less, edges that cross) or a size without
-// a pixel leave `refusal` set and return an empty matrix.
+// Corners that cannot be warped (an extent of zero or less, edges that cross), a size without
+// a pixel, or a source or result beyond the image limits leave `refusal` set and return an empty
+// matrix.
 cv::Mat four_point_transform(const cv::Mat &img, const Corners &corners, bool size_man, int w = 0, int h = 0,
                              WarpRefusal *refusal = nullptr);
 
 // Converts a length between "mm", "px" and "in"; px are pixels at `dpi` dots per inch.
 double unit_to_unit(double x, const QString &old_unit, const QString &new_unit, double dpi);
+
+// A converted length as whole pixels, truncated toward zero. Lengths beyond any image (or not a
+// number) come out just past the side limit, so that the warp refuses them instead of the
+// conversion overflowing.
+int pixel_extent(double px);
 
 struct PaperSize {
     const char *label;   // as the size list shows it in Chinese

@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "image_limits.h"
+
 namespace {
 
 // Products and ratios in double, truncated toward zero.
@@ -53,16 +55,17 @@ ScalePlan scale_plan(cv::Size image, const setting &s)
     return plan;
 }
 
-cv::Mat scale_img(const cv::Mat &img, const setting &s, bool *refused)
+cv::Mat scale_img(const cv::Mat &img, const setting &s, QString *refusal)
 {
-    if (refused)
-        *refused = false;
+    if (refusal)
+        refusal->clear();
     const ScalePlan plan = scale_plan(img.size(), s);
     if (!plan.apply)
         return img;
-    if (plan.empty()) {
-        if (refused)
-            *refused = true;
+    if (plan.empty() || !image_limits::fits(plan.size)) {
+        if (refusal)
+            *refusal = plan.empty() ? QStringLiteral("无法调整尺寸：新尺寸的宽或高不足1像素")
+                                    : QStringLiteral("无法调整尺寸：") + image_limits::too_large(plan.size);
         return img;
     }
     cv::Mat out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <opencv2/core.hpp>
 
 #include "settings/mysetting.h"
@@ -15,5 +17,6 @@ struct ScalePlan {
 ScalePlan scale_plan(cv::Size image, const setting &s);
 
 // The resized image, or the image itself when no resize applies. A target without a column or a
-// row cannot be carried out: the image comes back unchanged and *refused is set.
-cv::Mat scale_img(const cv::Mat &img, const setting &s, bool *refused = nullptr);
+// row, or one beyond the image limits, cannot be carried out: the image comes back unchanged and
+// `refusal` says why (it is left empty when the resize was carried out or did not apply).
+cv::Mat scale_img(const cv::Mat &img, const setting &s, QString *refusal = nullptr);

@@ -1,6 +1,7 @@
 // The batch tab: the file list, the ordered operations, the output folder, and the worker's
 // progress in the bar, the title, the status bar and message boxes.
 #include <QFileInfo>
+#include <algorithm>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -92,9 +93,10 @@ void mycv::ui_bat_select_output()
 
 void mycv::ui_bat_output_change(const QString &text)
 {
-    // A folder that does not exist is not taken; the previous one stays in force.
-    if (QFileInfo::exists(text))
-        eset.bat_output_path = text;
+    // The run uses exactly the folder the box shows, even one that does not exist yet (the run
+    // then reports it), never a folder that a half-typed path happened to name on the way. An
+    // empty box means the default folder.
+    eset.bat_output_path = text.isEmpty() ? setting().bat_output_path : text;
 }
 
 void mycv::mk_dolist()
@@ -110,6 +112,15 @@ void mycv::mk_dolist()
 void mycv::wk_do_bat()
 {
     mk_dolist();
+    if (thread->isRunning())
+        return;
+    const QStringList in_the_way = batch_sources_overwritten(eset.bat_files, eset.bat_output_path);
+    if (!in_the_way.isEmpty() &&
+        !ask_question(QStringLiteral("Morvane-提示"),
+                      QStringLiteral("输出文件夹中有 %1 个待处理的源文件，处理结果会覆盖这些源文件：\n%2\n\n仍要开始处理吗？")
+                          .arg(in_the_way.size())
+                          .arg(in_the_way.mid(0, 10).join('\n') + (in_the_way.size() > 10 ? QStringLiteral("\n…") : QString()))))
+        return;
     start();
 }
 
@@ -122,6 +133,7 @@ void mycv::start()
     job.dpi_x = logicalDpiX();
     job.dpi_y = logicalDpiY();
     batch_total = job.s.bat_files.size();
+    batch_begun = 0;
     batch_failures.clear();
     myT->set_job(job);
     thread->start();
@@ -145,12 +157,19 @@ void mycv::ui_updata(const QString &message)
         tab_bat_pbar->setValue(0);
         tab_bat_pbar->show();
     } else if (message == QLatin1String("ok")) {
-        statusBar()->showMessage(QStringLiteral("所有操作已完成，可以打开文件夹查看！"));
-        QString text = QStringLiteral("所有操作已完成！");
-        if (!batch_failures.isEmpty())
-            text += QStringLiteral("\n\n其中 %1 个文件未能处理：\n").arg(batch_failures.size()) +
-                    batch_failures.join('\n');
-        show_message(QStringLiteral("Morvane-完成"), text);
+        if (batch_failures.isEmpty()) {
+            statusBar()->showMessage(QStringLiteral("所有操作已完成，可以打开文件夹查看！"));
+            show_message(QStringLiteral("Morvane-完成"), QStringLiteral("所有操作已完成！"));
+        } else {
+            const int failed = batch_failures.size();
+            const int written = std::max(0, batch_begun - failed);
+            const QString counts = written == 0
+                                       ? QStringLiteral("处理结束：%1 个文件全部失败，没有写入任何文件。").arg(failed)
+                                       : QStringLiteral("处理结束：已写入 %1 个文件，%2 个文件失败。").arg(written).arg(failed);
+            statusBar()->showMessage(counts);
+            show_message(QStringLiteral("Morvane-完成"),
+                         counts + QStringLiteral("\n\n未能处理的文件：\n") + batch_failures.join('\n'));
+        }
     } else if (message == QLatin1String("output_err")) {
         statusBar()->showMessage(QStringLiteral("输出文件夹不存在，请设置正确的路径后重试！"));
         show_message(QStringLiteral("Morvane-提示"),
@@ -163,6 +182,7 @@ void mycv::ui_updata(const QString &message)
     } else if (parse_batch_failure(message, &failed_path, &reason)) {
         batch_failures << failed_path + QStringLiteral("（") + reason + QStringLiteral("）");
     } else {
+        ++batch_begun;
         tab_bat_pbar->setValue(tab_bat_pbar->value() + 1);
         setWindowTitle(busy_title + message);
         statusBar()->showMessage(QStringLiteral("正在处理:") + message);

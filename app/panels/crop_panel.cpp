@@ -55,7 +55,9 @@ void mycv::wk_crop()
 {
     if (!is_img_opened)
         return;
-    bool refused = false;
-    const cv::Mat result = crop_img(img_src, eset, &refused);
-    show_geometry_result(result, refused ? QStringLiteral("无法裁剪：边距相加已达到或超过图片的宽或高，图片未改变。") : QString());
+    guarded(QStringLiteral("裁剪"), [&] {
+        QString refusal;
+        const cv::Mat result = crop_img(img_src, eset, &refusal);
+        show_geometry_result(result, refusal);
+    });
 }

@@ -56,9 +56,11 @@ void mycv::show_4p()
 {
     if (!is_img_opened)
         return;
-    graphic_show->scene_view_to_window();
-    eset.trans_o_rect = get_four_point(img_active);
-    graphic_show->add_4point_control(eset.trans_o_rect);
+    guarded(QStringLiteral("检测页面四角"), [&] {
+        graphic_show->scene_view_to_window();
+        eset.trans_o_rect = get_four_point(img_active);
+        graphic_show->add_4point_control(eset.trans_o_rect);
+    });
 }
 
 bool mycv::fix_transform(const cv::Mat &source)
@@ -67,18 +69,14 @@ bool mycv::fix_transform(const cv::Mat &source)
     WarpRefusal refusal = WarpRefusal::None;
     cv::Mat result;
     if (eset.trans_o_size_man) {
-        const int w = static_cast<int>(to_unit(eset.trans_o_size_w, eset.trans_o_unit, "px", true));
-        const int h = static_cast<int>(to_unit(eset.trans_o_size_h, eset.trans_o_unit, "px", false));
+        const int w = pixel_extent(to_unit(eset.trans_o_size_w, eset.trans_o_unit, "px", true));
+        const int h = pixel_extent(to_unit(eset.trans_o_size_h, eset.trans_o_unit, "px", false));
         result = four_point_transform(source, eset.trans_o_rect, true, w, h, &refusal);
     } else {
         result = four_point_transform(source, eset.trans_o_rect, false, 0, 0, &refusal);
     }
-    if (refusal == WarpRefusal::Degenerate) {
-        statusBar()->showMessage(QStringLiteral("无法校正：四个角点构成的形状无法拉直（边线交叉或宽高为零），图片未改变。"));
-        return false;
-    }
-    if (refusal == WarpRefusal::EmptySize) {
-        statusBar()->showMessage(QStringLiteral("无法校正：目标尺寸不足1像素，图片未改变。"));
+    if (refusal != WarpRefusal::None) {
+        refuse(warp_refusal_reason(refusal));
         return false;
     }
     graphic_show->addScenes(result, true);
@@ -91,10 +89,12 @@ void mycv::wk_trans_linefix()
 {
     if (!eset.trans_o || !is_img_opened)
         return;
-    if (is_taviked) {
-        // A processed page is corrected as the last step; the source stays uncorrected.
-        fix_transform(img_active);
-    } else if (fix_transform(img_src)) {
-        img_src = img_active.clone();
-    }
+    guarded(QStringLiteral("透视校正"), [&] {
+        if (is_taviked) {
+            // A processed page is corrected as the last step; the source stays uncorrected.
+            fix_transform(img_active);
+        } else if (fix_transform(img_src)) {
+            img_src = img_active.clone();
+        }
+    });
 }

@@ -1,5 +1,7 @@
 // The window's handlers of the Size tab, and the publishing of the image size to the panels.
 
+#include <algorithm>
+
 #include "app/mycv.h"
 #include "imaging/resize.h"
 
@@ -67,17 +69,20 @@ void mycv::img_info_to_ui(const cv::Mat &)
     tab_scale_abs_width->setMaximum(W * eset.scale_max_v);
     tab_scale_abs_width->setValue(W);
     tab_scale_abs_height->setValue(H);
-    tab_cut_abs_bottom->setMaximum(H - 2);
-    tab_cut_abs_top->setMaximum(H - 2);
-    tab_cut_abs_right->setMaximum(W - 2);
-    tab_cut_abs_left->setMaximum(W - 2);
+    // A maximum below the minimum would drag the minimum down with it: no margin is negative.
+    for (QSpinBox *box : {tab_cut_abs_bottom, tab_cut_abs_top})
+        box->setRange(0, std::max(0, H - 2));
+    for (QSpinBox *box : {tab_cut_abs_right, tab_cut_abs_left})
+        box->setRange(0, std::max(0, W - 2));
 }
 
 void mycv::wk_resize()
 {
     if (!is_img_opened)
         return;
-    bool refused = false;
-    const cv::Mat result = scale_img(img_src, eset, &refused);
-    show_geometry_result(result, refused ? QStringLiteral("无法调整尺寸：新尺寸的宽或高不足1像素，图片未改变。") : QString());
+    guarded(QStringLiteral("调整尺寸"), [&] {
+        QString refusal;
+        const cv::Mat result = scale_img(img_src, eset, &refusal);
+        show_geometry_result(result, refusal);
+    });
 }

@@ -28,5 +28,9 @@ void mycv::wk_rotate(const QString &style)
 {
     if (!is_img_opened)
         return;
-    show_geometry_result(wk_rotate_img(img_src, style, eset));
+    guarded(QStringLiteral("旋转/翻转"), [&] {
+        QString refusal;
+        const cv::Mat result = wk_rotate_img(img_src, style, eset, &refusal);
+        show_geometry_result(result, refusal);
+    });
 }

@@ -31,6 +31,11 @@ void mycv::wk_tavik(bool re_pos)
 {
     if (!is_img_opened)
         return;
+    guarded(QStringLiteral("背景祛灰"), [&] { tavik_document(re_pos); });
+}
+
+void mycv::tavik_document(bool re_pos)
+{
     // The shown image, not the source: a second press processes the processed image again.
     TavikResult work{img_guess, img_div, 0, img_active_color, img_active_gray};
     tavik(img_active, eset.base_gauss_v, eset.base_auto_pos, eset.base_levels_light, eset.base_levels_mid, work);
@@ -55,7 +60,7 @@ void mycv::set_levels_value()
     eset.base_levels_mid = hs_levels_mid->value() / 100.0;
     if (!is_img_opened || !is_taviked)
         return;
-    show_tavik_result(false);
+    guarded(QStringLiteral("调整色阶"), [&] { show_tavik_result(false); });
 }
 
 void mycv::wk_gauess_v()
@@ -64,9 +69,11 @@ void mycv::wk_gauess_v()
     if (!is_img_opened || !is_taviked)
         return;
     // From the unprocessed source, with the white point as it stands (no automatic search).
-    gauss_(img_src, eset.base_gauss_v, img_guess);
-    div_(img_src, img_guess, img_div);
-    show_tavik_result(false);
+    guarded(QStringLiteral("调整模糊窗口"), [&] {
+        gauss_(img_src, eset.base_gauss_v, img_guess);
+        div_(img_src, img_guess, img_div);
+        show_tavik_result(false);
+    });
 }
 
 void mycv::set_gray_color()
@@ -74,6 +81,8 @@ void mycv::set_gray_color()
     eset.base_need_gray = tbar_gray_color->isChecked();
     if (!is_img_opened || !is_taviked)
         return;
-    img_active = eset.base_need_gray ? img_active_gray : img_active_color;
-    graphic_show->addScenes(img_active, false);
+    guarded(QStringLiteral("切换灰度"), [&] {
+        img_active = eset.base_need_gray ? img_active_gray : img_active_color;
+        graphic_show->addScenes(img_active, false);
+    });
 }

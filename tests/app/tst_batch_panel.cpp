@@ -12,6 +12,12 @@
 
 namespace {
 
+QByteArray hostile_read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct Window {
     WorkDir wd;
     setting eset;
@@ -104,10 +110,59 @@ private slots:
         t.w.tab_bat_btn_select_output->click();
         QCOMPARE(t.eset.bat_output_path, t.out + "/");
         QCOMPARE(t.w.tab_bat_output_path->text(), t.out + "/");
-        t.w.tab_bat_output_path->setText(t.wd.path("not-there"));
-        QCOMPARE(t.eset.bat_output_path, t.out + "/");
         t.w.tab_bat_output_path->setText(t.wd.dir.path());
         QCOMPARE(t.eset.bat_output_path, t.wd.dir.path());
+        t.w.tab_bat_output_path->clear();
+        QCOMPARE(t.eset.bat_output_path, QStringLiteral("./output/"));
+    }
+
+    // Typing "in2/results" passes through "in2", an existing folder holding the sources: the run
+    // must use what the box finally shows, and report it missing, not write into "in2".
+    void typed_folder_is_taken_as_shown()
+    {
+        Window t;
+        QDir(t.wd.dir.path()).mkdir("in2");
+        const QString a = t.file("in2/a.png", 1);
+        const QByteArray before = hostile_read(a);
+        t.eset.bat_files = QStringList{a};
+        t.w.tab_bat_output_path->clear();
+        QTest::keyClicks(t.w.tab_bat_output_path, t.wd.path("in2/results"));
+        QCOMPARE(t.eset.bat_output_path, t.wd.path("in2/results"));
+        bool asked = false;
+        t.w.ask_question = [&](const QString &, const QString &) { return asked = true; };
+        t.run_batch();
+        QVERIFY(!asked);
+        QCOMPARE(t.messages, QStringList{QStringLiteral("Morvane-提示|设置错误：输出文件夹不存在！请设置正确的路径后再试。")});
+        QCOMPARE(hostile_read(a), before);
+        QCOMPARE(QDir(t.wd.path("in2")).entryList(QDir::Files), QStringList{"a.png"});
+    }
+
+    // Results that would replace the listed sources: the window asks first, and no is the default.
+    void replacing_sources_is_asked_first()
+    {
+        Window t;
+        const QString a = t.file("out/a.png", 1), b = t.file("out/b.png", 2), c = t.file("c.png", 3);
+        const QByteArray a_before = hostile_read(a);
+        t.eset.bat_files = QStringList{a, b, c};
+        t.w.tab_bat_output_path->setText(t.out);
+        QString question;
+        t.w.ask_question = [&](const QString &, const QString &text) {
+            question = text;
+            return false;
+        };
+        t.w.tab_bat_btn_start->click();
+        QVERIFY(question.contains(QStringLiteral("2 个")));
+        QVERIFY(question.contains(a) && question.contains(b) && !question.contains(c));
+        QVERIFY(!t.w.thread->isRunning());
+        QCoreApplication::processEvents();
+        QVERIFY(t.messages.isEmpty());
+        QCOMPARE(hostile_read(a), a_before);
+        QVERIFY(!QFile::exists(t.out + "/c.png"));
+
+        t.w.ask_question = [&](const QString &, const QString &) { return true; };
+        t.run_batch();
+        QVERIFY(hostile_read(a) != a_before);
+        QVERIFY(QFile::exists(t.out + "/c.png"));
     }
 
     void progress_follows_the_messages()
@@ -151,17 +206,30 @@ private slots:
         QCOMPARE(t.w.tab_bat_pbar->maximum(), 3);
         QCOMPARE(seen_max, 3);
         QCOMPARE(t.messages.size(), 1);
-        QVERIFY(t.messages[0].startsWith(QStringLiteral("Morvane-完成|所有操作已完成！")));
+        // Failures are counted, never announced as "all done".
+        const QString counts = QStringLiteral("处理结束：已写入 2 个文件，1 个文件失败。");
+        QVERIFY(t.messages[0].startsWith(QStringLiteral("Morvane-完成|") + counts));
+        QVERIFY(!t.messages[0].contains(QStringLiteral("所有操作已完成")));
         QVERIFY(t.messages[0].contains(broken));
-        QVERIFY(t.messages[0].contains(QStringLiteral("1 个文件")));
         QVERIFY(QFile::exists(t.out + "/a.png") && QFile::exists(t.out + "/b.png"));
-        QCOMPARE(t.w.statusBar()->currentMessage(), QStringLiteral("所有操作已完成，可以打开文件夹查看！"));
+        QCOMPARE(t.w.statusBar()->currentMessage(), counts);
 
         // The next run takes the new folder, which does not exist.
         t.messages.clear();
         t.run_batch();
         QCOMPARE(t.messages, QStringList{QStringLiteral("Morvane-提示|设置错误：输出文件夹不存在！请设置正确的路径后再试。")});
         QCOMPARE(t.w.statusBar()->currentMessage(), QStringLiteral("输出文件夹不存在，请设置正确的路径后重试！"));
+    }
+
+    void all_failed_is_said_so()
+    {
+        Window t;
+        const QString broken = t.wd.path("broken.png");
+        write_bytes(broken, "garbage");
+        t.eset.bat_files = QStringList{broken};
+        t.w.tab_bat_output_path->setText(t.out);
+        t.run_batch();
+        QCOMPARE(t.w.statusBar()->currentMessage(), QStringLiteral("处理结束：1 个文件全部失败，没有写入任何文件。"));
     }
 
     void empty_list_finishes_at_once()

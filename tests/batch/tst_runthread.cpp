@@ -95,15 +95,18 @@ private slots:
         QCOMPARE(batch_output_path("D:/out", "C:/scan/a.jpg"), QStringLiteral("D:/out/a.jpg"));
         QCOMPARE(batch_output_path("D:/out/", "C:/scan/a.jpg"), QStringLiteral("D:/out/a.jpg"));
 
-        // Two sources with one name: the second replaces the first.
+        // Two sources with one name: the first is written, the second fails and replaces nothing.
         Batch b;
         QDir(b.in.path()).mkdir("x");
         QDir(b.in.path()).mkdir("y");
-        b.source("x/p.png", page(10, 10, 1));
-        const cv::Mat second = page(12, 12, 2);
-        b.source("y/p.png", second);
-        b.run();
-        QCOMPARE(image_io::load_color(b.result("p.png")).cols, 12);
+        const QString first = b.source("x/p.png", page(10, 10, 1));
+        const QString second = b.source("y/p.png", page(12, 12, 2));
+        QString failed, reason;
+        for (const QString &m : b.run())
+            parse_batch_failure(m, &failed, &reason);
+        QCOMPARE(failed, second);
+        QVERIFY(reason.contains(first));
+        QCOMPARE(image_io::load_color(b.result("p.png")).cols, 10);
 
         // page.JPG is JPEG data under its own name; Chinese names in and out.
         Batch j;
@@ -169,10 +172,6 @@ private slots:
         b.job.s.bat_files << gone;
         const QString tiff = b.source("scan.tiff", page(20, 20, 9), ".png");
         const QString good2 = b.source("good2.png", page(20, 20, 2));
-        // An operation that would leave nothing leaves the image as it was.
-        b.job.s.bat_do_list = QStringList{"crop"};
-        b.job.s.cut_style = CUT_SCALE;
-        b.job.s.cut_scale_left = b.job.s.cut_scale_right = 60;
 
         const QStringList messages = b.run();
         QCOMPARE(messages.first(), QStringLiteral("start"));
@@ -188,6 +187,61 @@ private slots:
         QCOMPARE(image_io::load_color(b.result("good1.png")).cols, 20);
         QCOMPARE(image_io::load_color(b.result("good2.png")).cols, 20);
         QVERIFY(!QFile::exists(b.result("broken.png")));
+    }
+
+    // A step the window refuses fails the file: nothing is written for it.
+    void refused_steps_fail_the_file_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("crop leaving nothing") << "crop" << QStringLiteral("裁剪");
+        QTest::newRow("resize to no pixel") << "size" << QStringLiteral("调整尺寸");
+        QTest::newRow("resize past the limits") << "size-huge" << QStringLiteral("过大");
+        QTest::newRow("fix on a strip") << "fix" << QStringLiteral("校正");
+        QTest::newRow("fix to A0 at 1000 dpi") << "fix-a0" << QStringLiteral("过大");
+    }
+    void refused_steps_fail_the_file()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, reason);
+        Batch b;
+        const QString path = b.source("p.png", op == "fix" ? page(601, 1, 1) : page(40, 30, 1));
+        setting &s = b.job.s;
+        s.cut_style = CUT_SCALE;
+        s.cut_scale_left = s.cut_scale_right = 60;
+        s.scale_style = SCALE_SCALE;
+        s.scale_scale_w = true;
+        s.scale_scale_w_v = op == "size-huge" ? 1000 : 0.01;
+        s.trans_o_size_man = op == "fix-a0";
+        s.trans_o_size_w = 841;
+        s.trans_o_size_h = 1189;
+        b.job.dpi_x = b.job.dpi_y = 1000;
+        s.bat_do_list = QStringList{op.section('-', 0, 0)};
+        QString failed, why;
+        for (const QString &m : b.run())
+            parse_batch_failure(m, &failed, &why);
+        QCOMPARE(failed, path);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QVERIFY(!QFile::exists(b.result("p.png")));
+    }
+
+    // A run whose folder holds its sources is known before it starts; so are repeated names.
+    void targets_are_planned()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("out");
+        QDir(dir.path()).mkpath("in");
+        const QString in_out = dir.filePath("out/a.png"), other = dir.filePath("in/b.png");
+        const QString same_name = dir.filePath("in/a.png");
+        write(in_out, "x");
+        write(other, "y");
+        write(same_name, "z");
+        QCOMPARE(batch_sources_overwritten({in_out, other}, dir.filePath("out")), QStringList{in_out});
+        QCOMPARE(batch_sources_overwritten({other}, dir.filePath("out/")), QStringList());
+        // in/a.png would write out/a.png, which is itself a listed source.
+        QCOMPARE(batch_sources_overwritten({same_name, in_out}, dir.filePath("out")), QStringList{in_out});
+        const QList<BatchTarget> t = batch_targets({same_name, in_out, other}, dir.filePath("out") + "/");
+        QVERIFY(t[0].refusal.isEmpty() && !t[1].refusal.isEmpty() && t[2].refusal.isEmpty());
     }
 
     void the_job_is_a_copy()

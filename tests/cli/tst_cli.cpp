@@ -9,6 +9,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "cli/cli_options.h"
+#include "support/hostile_files.h"
+#include "support/images.h"
 #include "support/synthetic_photo.h"
 
 namespace {
@@ -217,6 +219,89 @@ private slots:
         QVERIFY(bad.err.contains("usage:"));
         QCOMPARE(cli({"--help"}).status, 0);
         QVERIFY(cli({"--version"}).out.contains("20211215"));
+    }
+
+    // Hostile files among good ones: no signal, no hang, every file its line with a reason, the
+    // good files written, exit status 1.
+    void hostile_files_fail_alone()
+    {
+        QTemporaryDir in, out;
+        const QString good = in.filePath("good.png");
+        write_image(good, page(1));
+        const QByteArray jpg = encode(hostile::page(400, 300), ".jpg");
+        const QString bomb = in.filePath("bomb.jpg");
+        hostile::write(bomb, hostile::jpeg_claiming(jpg, 30000, 30000));
+        const QString cut = in.filePath("cut.jpg");
+        hostile::write(cut, jpg.left(jpg.size() / 50));
+        const QString fifo = hostile::make_fifo(in.path(), "fifo.jpg");
+        const QString zero = in.filePath("zero.jpg");
+        QFile::link("/dev/zero", zero);
+        const QString strip = in.filePath("strip.png");
+        write_image(strip, cv::Mat(1, 601, CV_8UC3, cv::Scalar(90, 90, 90)));
+        const QString last = in.filePath("last.png");
+        write_image(last, page(2));
+
+        QElapsedTimer t;
+        t.start();
+        Run r = cli({"--ops", "fix,tavik", "--jobs", "1", good, bomb, cut, fifo, zero, strip, last, "-o", out.path()});
+        QVERIFY(t.elapsed() < 60000);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("2 written, 5 failed"), qPrintable(r.err));
+        for (const QString &f : {bomb, cut, fifo, zero, strip})
+            QVERIFY2(r.err.contains(f + ": failed ("), qPrintable(f));
+        QVERIFY(r.err.contains(QStringLiteral("过大")) && r.err.contains(QStringLiteral("不完整")) &&
+                r.err.contains(QStringLiteral("普通文件")) && r.err.contains(QStringLiteral("校正")));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"good.png", "last.png"}));
+
+        Run d = cli({"--detect", strip, bomb});
+        QCOMPARE(d.status, 1);
+        QVERIFY(d.out.contains(strip));
+        QVERIFY(d.err.contains(bomb));
+    }
+
+    // Sizes that no photograph needs are refused per file, never attempted.
+    void results_past_the_limits_fail()
+    {
+        QTemporaryDir in, out;
+        const QString p = in.filePath("p.png");
+        write_image(p, page(3)); // 320 x 240
+        for (const QStringList &args : {QStringList{"--ops", "size", "--resize", "99999x99999"},
+                                        QStringList{"--ops", "size", "--scale", "1000x1000"},
+                                        QStringList{"--ops", "fix", "--paper", "A0", "--dpi", "1000"}}) {
+            Run r = cli(args + QStringList{p, "-o", out.path()});
+            if (args.contains("--scale")) { // 3200 x 2400 is a size like any other
+                QCOMPARE(r.status, 0);
+                QVERIFY(QFile::remove(out.filePath("p.png")));
+                continue;
+            }
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("过大")), qPrintable(r.err));
+            QVERIFY(!QFile::exists(out.filePath("p.png")));
+        }
+    }
+
+    void the_run_never_replaces_its_sources_unasked()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("x");
+        const QString a = dir.filePath("a.png"), b = dir.filePath("x/a.png");
+        write_image(a, page(4));
+        write_image(b, page(5));
+        const QByteArray before = read(a);
+        // a.png's result would replace a.png itself.
+        Run r = cli({a, "-o", dir.path()});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("--overwrite-sources"));
+        QCOMPARE(read(a), before);
+        // Two sources named a.png: the later one fails, its result would replace the earlier's.
+        QTemporaryDir out;
+        Run twice = cli({a, b, "-o", out.path(), "--jobs", "2"});
+        QCOMPARE(twice.status, 1);
+        QVERIFY(twice.err.contains(b + ": failed ("));
+        QVERIFY(twice.err.contains("1 written, 1 failed"));
+        Run allowed = cli({"--overwrite-sources", a, "-o", dir.path()});
+        QCOMPARE(allowed.status, 0);
+        QVERIFY(read(a) != before);
     }
 
     void detect_prints_the_corners()

@@ -111,10 +111,35 @@ private slots:
         cv::resize(img, expect, cv::Size(300, 180), 0, 0, cv::INTER_NEAREST);
         QVERIFY(same_pixels(scale_img(img, nearest), expect));
 
-        bool refused = false;
-        const cv::Mat same = scale_img(numbered(50, 50), proportional(true, 1, false, 0, true), &refused);
-        QVERIFY(refused);
+        QString refusal;
+        const cv::Mat same = scale_img(numbered(50, 50), proportional(true, 1, false, 0, true), &refusal);
+        QVERIFY(!refusal.isEmpty());
         QCOMPARE(same.cols, 50);
+    }
+
+    // Sizes past the image limits are refused before anything is allocated.
+    void results_past_the_limits_are_refused()
+    {
+        const cv::Mat small = numbered(50, 40);
+        QString refusal;
+        QVERIFY(same_pixels(scale_img(small, absolute(true, 99999, true, 99999), &refusal), small));
+        QVERIFY(refusal.contains(QStringLiteral("过大")));
+        const cv::Mat wide = numbered(4000, 3000);
+        QVERIFY(scale_img(wide, proportional(true, 1000, false, 0, true), &refusal).data == wide.data);
+        QVERIFY(refusal.contains(QStringLiteral("过大")));
+
+        const cv::Mat strip(1, 32767, CV_8UC3, cv::Scalar(0, 0, 0));
+        QVERIFY(rotate_img(strip, 10, &refusal).empty());
+        QVERIFY(refusal.contains(QStringLiteral("过大")));
+        const cv::Mat long_strip(2, 30000, CV_8UC3, cv::Scalar(0, 0, 0));
+        QVERIFY(rotate_img(long_strip, 45, &refusal).empty()); // a 21215-pixel square canvas
+        setting turn;
+        turn.rotate_rotate = turn.rotate_rotate_x = true;
+        turn.rotate_rotate_drg = 45;
+        QVERIFY(same_pixels(wk_rotate_img(long_strip, "", turn, &refusal), long_strip));
+        QVERIFY(!refusal.isEmpty());
+        QCOMPARE(rotate_img(numbered(300, 200), 30, &refusal).empty(), false);
+        QVERIFY(refusal.isEmpty());
     }
 
     void crop_data()
@@ -129,6 +154,8 @@ private slots:
         QTest::newRow("margins meet") << QSize(100, 80) << int(CUT_ABS) << QList<int>{0, 0, 50, 50} << QRect();
         QTest::newRow("percent cross") << QSize(100, 80) << int(CUT_SCALE) << QList<int>{60, 60, 5, 5} << QRect();
         QTest::newRow("one column left") << QSize(100, 80) << int(CUT_ABS) << QList<int>{0, 0, 49, 50} << QRect(49, 0, 1, 80);
+        QTest::newRow("negative margin") << QSize(100, 80) << int(CUT_ABS) << QList<int>{-1, 0, 0, 0} << QRect();
+        QTest::newRow("negative right") << QSize(100, 80) << int(CUT_ABS) << QList<int>{0, 0, 0, -5} << QRect();
     }
     void crop()
     {
@@ -143,14 +170,14 @@ private slots:
         for (int i = 0; i < 4; ++i)
             *(style == CUT_ABS ? abs : pct)[i] = tblr[i];
         const cv::Mat img = numbered(image.width(), image.height());
-        bool refused = false;
-        const cv::Mat out = crop_img(img, s, &refused);
+        QString refusal;
+        const cv::Mat out = crop_img(img, s, &refusal);
         if (expect.isNull()) {
-            QVERIFY(refused);
+            QVERIFY(!refusal.isEmpty());
             QVERIFY(same_pixels(out, img));
             return;
         }
-        QVERIFY(!refused);
+        QVERIFY(refusal.isEmpty());
         QVERIFY(same_pixels(out, img(cv::Rect(expect.x(), expect.y(), expect.width(), expect.height()))));
     }
 

@@ -125,6 +125,31 @@ private slots:
         QTest::newRow("corner pulled inside, auto") << corners(100, 100, 100, 500, 400, 100, 150, 150) << false << 0 << int(WarpRefusal::Degenerate);
         QTest::newRow("crossed, auto") << corners(100, 100, 100, 500, 400, 500, 400, 100) << false << 0 << int(WarpRefusal::Degenerate);
         QTest::newRow("no pixel") << corners(0, 0, 0, 50, 50, 0, 50, 50) << true << 0 << int(WarpRefusal::EmptySize);
+        // A corner dragged onto its neighbour's column: 500 / 1 stretches 500 rows to 250 000.
+        QTest::newRow("near column, auto") << corners(100, 100, 50, 600, 101, 100, 550, 600) << false << 0 << int(WarpRefusal::TooLarge);
+        QTest::newRow("A0 at 1000 dpi") << corners(0, 0, 0, 500, 500, 0, 500, 500) << true << 33110 << int(WarpRefusal::TooLarge);
+        QTest::newRow("past int") << corners(0, 0, 0, 500, 500, 0, 500, 500) << true << pixel_extent(1e12) << int(WarpRefusal::TooLarge);
+    }
+
+    // Strips and dots: detection never fails, whatever the shape of the image.
+    void detection_on_strips_and_dots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("601 x 1") << QSize(601, 1);
+        QTest::newRow("5000 x 3") << QSize(5000, 3);
+        QTest::newRow("1 x 601") << QSize(1, 601);
+        QTest::newRow("1 x 1") << QSize(1, 1);
+    }
+    void detection_on_strips_and_dots()
+    {
+        QFETCH(QSize, size);
+        const cv::Mat img(size.height(), size.width(), CV_8UC3, cv::Scalar(90, 90, 90));
+        const Corners c = get_four_point(img);
+        QCOMPARE(c[3], cv::Point2f(float(size.width()), float(size.height())));
+        // The batch's inset corners cross on such an image: the warp refuses instead of failing.
+        WarpRefusal refusal = WarpRefusal::None;
+        QVERIFY(four_point_transform(img, get_four_point(img, 24), false, 0, 0, &refusal).empty());
+        QCOMPARE(refusal, WarpRefusal::Degenerate);
     }
     void unwarpable_corners_are_refused()
     {
