@@ -7,12 +7,14 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QRubberBand>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QThread>
 #include <QTranslator>
 
 #include "app/file_tree.h"
+#include "app/window_prefs.h"
 #include "batch/runthread.h"
 #include "canvas/img_win.h"
 #include "imaging/image_io.h"
@@ -323,12 +325,27 @@ void mycv::file_tree_clicked(const QModelIndex &index)
 
 void mycv::loadSettings()
 {
-    settings = new QSettings(QStringLiteral("config.ini"), QSettings::IniFormat, this);
-    restoreState(settings->value(QStringLiteral("UI/STATE")).toByteArray());
-    restoreGeometry(settings->value(QStringLiteral("UI/POS")).toByteArray());
+    const QString file = QStringLiteral("config.ini");
+    // A special or oversized file is neither read nor replaced: the window starts as on a first
+    // start and leaves the file alone at close.
+    preferences_usable = usable_preferences_file(file);
+    settings = new QSettings(preferences_usable ? file : QString(), QSettings::IniFormat, this);
+    if (preferences_usable) {
+        // Damaged or hostile bytes are ignored, as an absent key is.
+        const QByteArray state = settings->value(QStringLiteral("UI/STATE")).toByteArray();
+        if (window_state_plausible(state))
+            restoreState(state);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QByteArray geometry = clipped_window_geometry(settings->value(QStringLiteral("UI/POS")).toByteArray(),
+                                                            screen ? screen->availableVirtualGeometry() : QRect());
+        if (!geometry.isEmpty())
+            restoreGeometry(geometry);
+    }
 
     // Only the exact lower-case word counts as on; "True" or "1" read as off.
-    auto flag = [this](const char *key) { return settings->value(QLatin1String(key)).toString() == "true"; };
+    auto flag = [this](const char *key) {
+        return preferences_usable && settings->value(QLatin1String(key)).toString() == "true";
+    };
     eset.mouse_wheel_x = flag("USER_SET/X_WHEEL");
     action_revwheel->setChecked(eset.mouse_wheel_x);
     eset.base_auto_pos = flag("USER_SET/AUTO_SET");
@@ -343,6 +360,8 @@ void mycv::loadSettings()
 
 void mycv::saveSettings()
 {
+    if (!preferences_usable)
+        return;
     settings->setValue(QStringLiteral("UI/STATE"), saveState());
     settings->setValue(QStringLiteral("UI/POS"), saveGeometry());
     settings->setValue(QStringLiteral("USER_SET/X_WHEEL"), eset.mouse_wheel_x);

@@ -252,6 +252,7 @@ private:
     QStringList dropped_paths(const QString &text) const;
 
     bool scale_wh_following = false;
+    bool preferences_usable = true;
     QTranslator *translator = nullptr;
     bool translator_installed = false;
     QDialog *about_dialog = nullptr;

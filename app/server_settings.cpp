@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "app/window_prefs.h"
+
 namespace {
 QUrl at(const QUrl &base, const QString &path)
 {
@@ -27,7 +29,7 @@ QUrl ServerSettings::donation_picture() const { return at(base, QStringLiteral("
 ServerSettings read_server_settings(const QString &ini_path)
 {
     ServerSettings s;
-    if (!QFileInfo::exists(ini_path))
+    if (!QFileInfo::exists(ini_path) || !usable_preferences_file(ini_path))
         return s;
     QSettings ini(ini_path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SERVER"));

@@ -117,6 +117,49 @@ private slots:
         QVERIFY(!t.w.statusBar()->currentMessage().isEmpty());
     }
 
+    // A one-pixel strip leaves nothing to crop; the margin boxes must not go negative, and keep
+    // their floor of zero when a larger image follows.
+    void crop_boxes_never_go_negative()
+    {
+        Window t(1, 7);
+        for (QSpinBox *box : {t.w.tab_cut_abs_left, t.w.tab_cut_abs_right, t.w.tab_cut_abs_top, t.w.tab_cut_abs_bottom}) {
+            QCOMPARE(box->minimum(), 0);
+            box->setValue(-1);
+            QCOMPARE(box->value(), 0);
+        }
+        QCOMPARE(t.w.tab_cut_abs_left->maximum(), 0);
+        QCOMPARE(t.w.tab_cut_abs_top->maximum(), 5);
+        t.w.tab_cut_rb_abs->click();
+        t.w.tab_cut_apply->click();
+        QCOMPARE(t.w.img_src.size(), cv::Size(1, 7));
+        const QString bigger = t.wd.path("big.png");
+        write_bytes(bigger, encode(noise_bgr(30, 20), ".png"));
+        QVERIFY(t.w.open_img(bigger));
+        QCOMPARE(t.w.tab_cut_abs_left->minimum(), 0);
+        QCOMPARE(t.w.tab_cut_abs_left->maximum(), 28);
+    }
+
+    // Past the image limits the window refuses before trying: no abort, the page unchanged.
+    void results_past_the_limits_are_refused()
+    {
+        Window t(40, 30);
+        t.w.tab_scale_rb_scale->click();
+        t.w.tab_scale_scale_cb_width->click();
+        t.w.tab_scale_scale_width->setValue(10000); // as far as the box goes
+        t.eset.scale_scale_w_v = 2000;              // beyond it, as a stored record could hold
+        t.w.tab_scale_apply->click();
+        QCOMPARE(t.w.img_src.size(), cv::Size(40, 30));
+        QVERIFY(t.w.statusBar()->currentMessage().contains(QStringLiteral("过大")));
+
+        Window strip(30000, 2);
+        strip.w.tab_rr_cb_r->click();
+        strip.w.tab_rr_rb_man->click();
+        strip.w.tab_rr_man_value->setValue(45);
+        strip.w.tab_rr_apply->click();
+        QCOMPARE(strip.w.img_src.size(), cv::Size(30000, 2));
+        QVERIFY(strip.w.statusBar()->currentMessage().contains(QStringLiteral("过大")));
+    }
+
     void crop_and_symmetry()
     {
         Window t(1000, 800);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QScreen>
+
 #include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QSettings>
@@ -211,7 +213,10 @@ private slots:
         mycv w(eset);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.size(), QSize(1300, 820));
+        // The size comes back as far as the screen allows (the test screen is smaller than the
+        // window's minimum, which wins).
+        const QSize screen = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+        QCOMPARE(w.size(), QSize(1300, 820).boundedTo(screen).expandedTo(w.minimumSizeHint()));
         QVERIFY(w.dock_files->isHidden());
         QVERIFY(w.dock_draw->isVisible());
         QVERIFY(eset.mouse_wheel_x && w.action_revwheel->isChecked());

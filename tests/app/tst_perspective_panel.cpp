@@ -142,6 +142,14 @@ private slots:
         QVERIFY(same_pixels(t.w.img_src, t.photo));
         QVERIFY(!t.w.statusBar()->currentMessage().isEmpty());
 
+        // A corner dragged next to its neighbour's column: a 1:500 stretch asks for a page far
+        // past the limits, refused before anything is allocated.
+        t.w.statusBar()->clearMessage();
+        t.eset.trans_o_rect = {cv::Point2f(100, 100), cv::Point2f(50, 800), cv::Point2f(101, 100), cv::Point2f(550, 800)};
+        t.w.tab_fix_apply->click();
+        QVERIFY(same_pixels(t.w.img_active, t.photo));
+        QVERIFY(t.w.statusBar()->currentMessage().contains(QStringLiteral("过大")));
+
         // A specified size of no pixel.
         t.w.statusBar()->clearMessage();
         t.eset.trans_o_rect = truth;

@@ -8,6 +8,8 @@
 #include <QTreeView>
 
 #include "app/file_tree.h"
+#include "support/hostile_files.h"
+#include "support/tiny_disk.h"
 #include "app/mycv.h"
 #include "app/resources.h"
 #include "canvas/img_win.h"
@@ -152,6 +154,58 @@ private slots:
         QCOMPARE(file_bytes(path), before);
         QVERIFY(t.w.statusBar()->currentMessage().startsWith(QStringLiteral("未保存")));
         QCOMPARE(QDir(t.wd.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+    }
+
+    // Window save on a full disk: the file keeps its bytes and the status bar says so.
+    void full_disk_save_keeps_the_file()
+    {
+        TinyDisk disk(64);
+        if (!disk.ok)
+            QSKIP("no right to mount a small file system here");
+        Window t;
+        const QString path = disk.path("page.png");
+        QVERIFY(write_bytes(path, encode(noise_bgr(12, 10), ".png")));
+        QVERIFY(t.w.open_img(path));
+        t.stroke();
+        const QByteArray before = file_bytes(path);
+        disk.fill();
+        QVERIFY(!t.w.wk_save());
+        QCOMPARE(file_bytes(path), before);
+        QVERIFY(t.w.statusBar()->currentMessage().contains(QStringLiteral("磁盘已满")));
+        QVERIFY(!t.w.wk_save_as(disk.path("copy.png")));
+        QVERIFY(!QFile::exists(disk.path("copy.png")));
+    }
+
+    // Files that lie about their size, are cut short or are no files: whether opened from the
+    // dialog, dropped or double-clicked in the tree, the open document stays as it was.
+    void hostile_files_leave_the_document()
+    {
+        Window t;
+        const QString good = t.make("good.png", noise_bgr(8, 6));
+        QVERIFY(t.w.open_img(good));
+        const cv::Mat shown = t.w.img_src.clone();
+        const QByteArray jpg = encode(hostile::page(400, 300), ".jpg");
+        const QString bomb = t.wd.path("bomb.jpg"), cut = t.wd.path("cut.jpg");
+        write_bytes(bomb, hostile::jpeg_claiming(jpg, 30000, 30000));
+        write_bytes(cut, jpg.left(jpg.size() / 50));
+        const QString fifo = hostile::make_fifo(t.wd.dir.path(), "fifo.jpg");
+        const QString zero = t.wd.path("zero.jpg");
+        QVERIFY(QFile::link("/dev/zero", zero));
+        const QList<QPair<QString, QString>> cases{
+            {bomb, QStringLiteral("过大")}, {cut, QStringLiteral("不完整")}, {fifo, QStringLiteral("普通文件")}, {zero, QStringLiteral("普通文件")}};
+        for (const auto &[path, reason] : cases) {
+            t.w.pick_image_file = [path = path] { return path; };
+            t.w.tbtn_Open->click();
+            QVERIFY2(t.w.statusBar()->currentMessage().contains(reason), qPrintable(t.w.statusBar()->currentMessage()));
+            auto *data = new QMimeData;
+            data->setUrls({QUrl::fromLocalFile(path)});
+            t.drop(data);
+            delete data;
+            t.w.file_tree_doubleclicked(t.w.file_tree->filemodel->index(path));
+            QCOMPARE(t.w.sys_now_fn, good);
+            QVERIFY(same_pixels(t.w.img_src, shown));
+            QVERIFY(same_pixels(t.w.graphic_show->QPixmapToCVImage(), shown));
+        }
     }
 
     void nothing_open_writes_nothing()

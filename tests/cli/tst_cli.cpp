@@ -12,6 +12,7 @@
 #include "support/hostile_files.h"
 #include "support/images.h"
 #include "support/synthetic_photo.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
@@ -302,6 +303,27 @@ private slots:
         Run allowed = cli({"--overwrite-sources", a, "-o", dir.path()});
         QCOMPARE(allowed.status, 0);
         QVERIFY(read(a) != before);
+    }
+
+    // A small result on a full disk: the earlier result stays byte for byte, the file is failed.
+    void full_disk_keeps_the_old_result()
+    {
+        TinyDisk disk(64);
+        if (!disk.ok)
+            QSKIP("no right to mount a small file system here");
+        QTemporaryDir in;
+        const QString p = in.filePath("p.png");
+        write_image(p, cv::Mat(16, 16, CV_8UC3, cv::Scalar(10, 200, 30)));
+        Run first = cli({"--color", p, "-o", disk.dir.path()});
+        QCOMPARE(first.status, 0);
+        const QByteArray old = read(disk.path("p.png"));
+        QVERIFY(!old.isEmpty() && old.size() < 16 * 1024);
+        disk.fill();
+        Run again = cli({"--white", "180", "--color", p, "-o", disk.dir.path()});
+        QCOMPARE(again.status, 1);
+        QVERIFY2(again.err.contains("0 written, 1 failed") && again.err.contains(QStringLiteral("磁盘已满")), qPrintable(again.err));
+        QCOMPARE(read(disk.path("p.png")), old);
+        QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "p.png"}));
     }
 
     void detect_prints_the_corners()
