@@ -10,6 +10,7 @@
 #include "app/common_helper.h"
 #include "app/mycv.h"
 #include "app/mycv_about.h"
+#include "app/mv_application.h"
 #include "app/resources.h"
 #include "app/server_settings.h"
 #include "app/update_check.h"
@@ -17,7 +18,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    MvApplication app(argc, argv);
     mv_init_resources();
 
     // Per-pixel arithmetic that divides by zero or overflows must stay quiet: no traps.
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
 
     setting eset;
     mycv window(eset);
+    app.on_failure = [&window](const QString &why) { window.refuse(why); };
     const ServerSettings server = read_server_settings();
     mycv_about about(eset, server);
     window.set_about_dialog(&about);

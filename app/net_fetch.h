@@ -5,7 +5,7 @@
 
 // One GET, waited for on the calling thread, with a time limit and a size limit. A server that
 // answered gives its body whatever the status; no answer, the time limit or a body over
-// `max_bytes` is a failure. Redirects are not followed.
+// `max_bytes` is a failure, and reading stops there. Redirects are not followed.
 struct FetchResult {
     bool ok = false;
     QByteArray body;

@@ -13,6 +13,18 @@ QString cut_before_tag(const QString &s)
     return lt < 0 ? s : s.left(lt);
 }
 
+// At most `lines` lines of at most `chars` characters in all: a notice must fit on the screen
+// with its OK button, whatever the server sends.
+QString shortened(const QString &text, int chars, int lines)
+{
+    QStringList kept = text.split('\n').mid(0, lines);
+    QString out = kept.join('\n');
+    const bool cut = out.size() > chars || text.count('\n') >= lines;
+    if (out.size() > chars)
+        out = out.left(chars);
+    return cut ? out + QStringLiteral("…") : out;
+}
+
 QString decode_gb2312(const QByteArray &bytes)
 {
     QTextCodec *codec = QTextCodec::codecForName("GB2312");
@@ -37,11 +49,12 @@ std::optional<UpdateInfo> parse_update_answer(const QString &text)
         const int second_colon = text.indexOf(':', first_colon + 1);
         const QString field = second_colon < 0 ? text.mid(first_colon + 1)
                                                : text.mid(first_colon + 1, second_colon - first_colon - 1);
-        info.version = cut_before_tag(field);
+        info.version = shortened(cut_before_tag(field), 40, 1);
     }
     const int log_start = info_at + 5;
     const int next_info = text.indexOf(QLatin1String("Info:"), log_start);
-    info.log = cut_before_tag(next_info < 0 ? text.mid(log_start) : text.mid(log_start, next_info - log_start));
+    info.log = shortened(cut_before_tag(next_info < 0 ? text.mid(log_start) : text.mid(log_start, next_info - log_start)),
+                         600, 12);
     return info;
 }
 

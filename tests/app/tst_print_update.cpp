@@ -26,6 +26,7 @@ public:
         QByteArray status = "200 OK";
         QByteArray body;
         bool hang = false;
+        bool stream = false; // an endless answer, written as fast as the client takes it
     };
     QMap<QString, Answer> routes;
     QStringList requests;
@@ -49,6 +50,16 @@ private:
         const Answer a = routes.value(QUrl(target).path(), Answer{"404 Not Found", "<html>missing</html>"});
         if (a.hang)
             return;
+        if (a.stream) {
+            s->write("HTTP/1.0 200 OK\r\nContent-Length: 100000000000\r\n\r\n");
+            const QByteArray chunk(64 * 1024, 'T');
+            QObject::connect(s, &QTcpSocket::bytesWritten, this, [s, chunk] {
+                if (s->bytesToWrite() < 4 * chunk.size())
+                    s->write(chunk);
+            });
+            s->write(chunk);
+            return;
+        }
         s->write("HTTP/1.0 " + a.status + "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
                  "\r\nConnection: close\r\n\r\n" + a.body);
         s->disconnectFromHost();
@@ -217,6 +228,13 @@ private slots:
         QVERIFY(run_update_check(eset, server, "zh_CN", zh.hooks()));
         QVERIFY(zh.notices[0].contains(QStringLiteral("本工具已有更新版本")));
 
+        // A notice of any length stays readable: the log is cut short.
+        web.routes["/cknew.asp"].body = "True:20230101<br>Info:" + QByteArray(60 * 1024, 'x') + "\n" + QByteArray(500, '\n');
+        Calls long_log;
+        QVERIFY(run_update_check(eset, server, "en_US", long_log.hooks()));
+        QVERIFY(long_log.notices[0].size() < 1200);
+        QVERIFY(long_log.notices[0].contains(QStringLiteral("…")));
+
         const QByteArray answers[] = {"False", "True:20230101 but no log", QByteArray(70 * 1024, 'T') + "True:1 Info:x"};
         for (const QByteArray &body : answers) {
             web.routes["/cknew.asp"].body = body;
@@ -242,6 +260,16 @@ private slots:
                                   c.hooks()));
         QVERIFY(c.notices.isEmpty());
         QVERIFY(timer.elapsed() < update_timeout_ms);
+
+        // A server that streams without end is cut off at the size cap, at once.
+        FakeServer flood;
+        flood.routes["/cknew.asp"].stream = true;
+        flood.routes["/img/tavik_money.png"].stream = true;
+        timer.restart();
+        QVERIFY(!run_update_check(eset, settings_for(flood.base()), "en_US", c.hooks()));
+        mycv_about flooded(eset, settings_for(flood.base()));
+        QVERIFY(!flooded.picture_from_server);
+        QVERIFY(timer.elapsed() < update_timeout_ms + picture_timeout_ms);
 
         // A server that never answers is given up after the time limit.
         FakeServer slow;
@@ -272,8 +300,24 @@ private slots:
         web.routes["/img/tavik_money.png"].body = buffer.data();
         mycv_about online(eset, settings_for(web.base()));
         QVERIFY(online.picture_from_server);
-        QCOMPARE(online.labDonateQR->pixmap(Qt::ReturnByValue).size(), QSize(40, 30));
+        // Any picture is fitted to the fixed picture area, centred.
+        const QImage shown = online.labDonateQR->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.size(), QSize(338, 170));
+        QCOMPARE(QColor(shown.pixel(169, 85)), QColor(Qt::darkGreen));
+        QCOMPARE(qAlpha(shown.pixel(5, 85)), 0);
         QCOMPARE(web.requests.last(), QStringLiteral("/img/tavik_money.png"));
+
+        // A small file claiming 20000 x 20000 pixels is not decoded.
+        QByteArray bomb = buffer.data();
+        for (int k = 0; k < 4; ++k)
+            bomb[16 + k] = bomb[20 + k] = char((20000 >> (24 - 8 * k)) & 0xFF);
+        web.routes["/img/tavik_money.png"].body = bomb;
+        QElapsedTimer timer;
+        timer.start();
+        mycv_about bombed(eset, settings_for(web.base()));
+        QVERIFY(!bombed.picture_from_server);
+        QCOMPARE(bombed.labDonateQR->pixmap(Qt::ReturnByValue).size(), QSize(338, 170));
+        QVERIFY(timer.elapsed() < 2000);
 
         // Shown by the Help entries and the Donate button alike.
         WorkDir wd;
