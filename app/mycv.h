@@ -100,6 +100,8 @@ public slots:
     // Writes the canvas picture to `path`; `follow_name` lets a copy take its name's format.
     bool _save_fn(const QString &path, bool follow_name = false);
     bool _is_ext(const QString &path) const;
+    // A failed save: the status bar and a warning box name the reason.
+    void save_failed(const QString &why, const QString &path);
 
     // background removal
     void wk_tavik(bool re_pos = false);
@@ -186,6 +188,15 @@ public:
     std::function<QString()> pick_image_file = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),
                                             eset.sys_file_filter, nullptr);
+    };
+    std::function<QString()> pick_save_file = [this] {
+        QString selected = QStringLiteral("jpg(*.jpg)");
+        return QFileDialog::getSaveFileName(this, QStringLiteral("另存为..."), QStringLiteral("./"),
+                                            QStringLiteral("jpg(*.jpg);;png(*.png);;gif(*.gif)"), &selected);
+    };
+    std::function<void(const QString &title, const QString &text)> show_warning = [this](const QString &title,
+                                                                                        const QString &text) {
+        QMessageBox::warning(this, title, text, QMessageBox::Ok, QMessageBox::Ok);
     };
     std::function<QStringList()> pick_image_files = [this] {
         return QFileDialog::getOpenFileNames(this, QStringLiteral("选择图像文件"), QStringLiteral("./"),

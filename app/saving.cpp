@@ -15,9 +15,7 @@ void mycv::ui_save() { wk_save(); }
 
 void mycv::ui_save_as()
 {
-    QString selected = QStringLiteral("jpg(*.jpg)");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为..."), QStringLiteral("./"),
-                                                      QStringLiteral("jpg(*.jpg);;png(*.png);;gif(*.gif)"), &selected);
+    const QString path = pick_save_file();
     if (path.size() > 6)
         wk_save_as(path);
 }
@@ -36,18 +34,30 @@ bool mycv::wk_save_as(const QString &path)
     return _save_fn(path, true);
 }
 
+void mycv::save_failed(const QString &why, const QString &path)
+{
+    const QString text = QStringLiteral("未保存：") + why + QStringLiteral(" - ") + path;
+    statusBar()->showMessage(text);
+    // The status bar alone is easily missed: it clears as soon as the pointer crosses the picture.
+    show_warning(QStringLiteral("Morvane-提示"), text);
+}
+
 bool mycv::_save_fn(const QString &path, bool follow_name)
 {
     const QString doc_ext = image_io::extension(sys_now_fn).toLower();
-    // A copy saved under another image name gets that format, if it can be written.
+    // A copy saved under another image name gets that format; an image name whose format
+    // cannot be written is refused rather than given other bytes under its name.
     QString ext = doc_ext;
     const QString name_ext = image_io::extension(path).toLower();
-    if (follow_name && eset.sys_exts.contains(name_ext) && image_io::can_encode(name_ext))
+    if (follow_name && eset.sys_exts.contains(name_ext)) {
+        if (!image_io::can_encode(name_ext)) {
+            save_failed(QStringLiteral("无法保存为“%1”格式（没有这种格式的编码器）").arg(name_ext), path);
+            return false;
+        }
         ext = name_ext;
-
-    const QString not_saved = QStringLiteral("未保存：");
+    }
     if (!eset.sys_exts.contains(ext)) {
-        statusBar()->showMessage(not_saved + QStringLiteral("文件类型“%1”不是可保存的图片格式 - ").arg(doc_ext) + path);
+        save_failed(QStringLiteral("文件类型“%1”不是可保存的图片格式").arg(doc_ext), path);
         return false;
     }
 
@@ -68,8 +78,10 @@ bool mycv::_save_fn(const QString &path, bool follow_name)
         }
         written = image_io::write_file_atomic(path, bytes);
     });
-    if (!ran)
+    if (!ran) {
+        show_warning(QStringLiteral("Morvane-提示"), statusBar()->currentMessage());
         return false;
+    }
     if (failure.isEmpty()) {
         switch (written) {
         case image_io::WriteError::None:
@@ -86,6 +98,6 @@ bool mycv::_save_fn(const QString &path, bool follow_name)
             break;
         }
     }
-    statusBar()->showMessage(not_saved + failure + QStringLiteral(" - ") + path);
+    save_failed(failure, path);
     return false;
 }

@@ -5,9 +5,21 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "img_win.h"
+
+namespace {
+
+// Truncated toward zero once the rounding noise of a stepped zoom is gone: ten steps of 0.1 make
+// a ratio of 2.000000000000001, which would turn an exact 15 into 14.999999999999993.
+int whole_pixels(double v)
+{
+    return static_cast<int>(std::round(v * 1e6) / 1e6);
+}
+
+} // namespace
 
 void IMG_WIN::crop_frame_down(QGraphicsSceneMouseEvent *event)
 {
@@ -46,6 +58,6 @@ void IMG_WIN::crop_frame_release(QGraphicsSceneMouseEvent *)
     };
     for (const auto &[key, value] : margins)
         if (auto *box = qobject_cast<QSpinBox *>(ui.value(key, nullptr)))
-            box->setValue(static_cast<int>(value));
+            box->setValue(whole_pixels(value));
     rb_x->hide();
 }

@@ -40,8 +40,10 @@ IMG_WIN::IMG_WIN(QGraphicsView *graphicsView_, QRubberBand *rb, const QMap<Tui, 
     scene->release_hook = [this](QGraphicsSceneMouseEvent *e) { scene_mouseReleaseEvent(e); };
     scene->wheel_hook = [this](QGraphicsSceneWheelEvent *e) { scene_wheelEvent(e); };
 
-    // Drops over the picture travel on to the main window, which opens dropped files.
-    graphicsView->setAcceptDrops(true);
+    // The view takes no drops: a file dropped on the picture goes on to the main window, which
+    // opens it. (A view that accepts drops hands them to its scene, which refuses them.)
+    graphicsView->setAcceptDrops(false);
+    graphicsView->viewport()->setAcceptDrops(false);
 }
 
 IMG_WIN::~IMG_WIN()
@@ -113,6 +115,8 @@ void IMG_WIN::redraw()
 cv::Mat IMG_WIN::QPixmapToCVImage() const
 {
     const QImage img = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.isNull() || img.depth() == 0)
+        return cv::Mat(); // no picture on the canvas
     // Each 32-bit pixel lies in memory as B, G, R, 255: dropping the fourth byte gives BGR.
     const int words_per_line = img.bytesPerLine() * 8 / img.depth();
     const cv::Mat bgra(img.height(), words_per_line, CV_8UC4, const_cast<uchar *>(img.constBits()),

@@ -8,6 +8,7 @@
 #include "imaging/crop.h"
 #include "imaging/rotate.h"
 #include "imaging/tavik.h"
+#include "support/mouse.h"
 #include "test_support.h"
 
 namespace {
@@ -158,6 +159,25 @@ private slots:
         strip.w.tab_rr_apply->click();
         QCOMPARE(strip.w.img_src.size(), cv::Size(30000, 2));
         QVERIFY(strip.w.statusBar()->currentMessage().contains(QStringLiteral("过大")));
+    }
+
+    // Ten zoom steps of 0.1 leave the ratio a hair above 2: the frame's margins must still be
+    // those of the exact ratio.
+    void frame_margins_after_stepped_zoom()
+    {
+        Window t(400, 300);
+        t.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+        t.w.ui_zoom_value();
+        for (int i = 0; i < 10; ++i)
+            t.w.action_zoomin->trigger();
+        QVERIFY(t.w.graphic_show->ratio != 2.0 && std::abs(t.w.graphic_show->ratio - 2.0) < 1e-12);
+        MouseDrag mouse{t.w.gv_ret->viewport()};
+        mouse.drag(Qt::RightButton, {QPoint(40, 30), QPoint(300, 200), QPoint(440, 330)});
+        QCOMPARE(t.w.tab_cut_abs_top->value(), 15);
+        QCOMPARE(t.w.tab_cut_abs_left->value(), 20);
+        QCOMPARE(t.w.tab_cut_abs_bottom->value(), 135);
+        QCOMPARE(t.w.tab_cut_abs_right->value(), 180);
     }
 
     void crop_and_symmetry()

@@ -31,6 +31,11 @@ struct Window {
     WorkDir wd;
     setting eset;
     mycv w{eset};
+    QStringList warnings; // what the warning boxes said
+    Window()
+    {
+        w.show_warning = [this](const QString &title, const QString &text) { warnings << title + "|" + text; };
+    }
 
     QString make(const QString &name, const cv::Mat &img, const char *format = ".png")
     {
@@ -114,6 +119,15 @@ private slots:
         const QString jfif = t.wd.path("copy.jfif");
         QVERIFY(t.w.wk_save_as(jfif));
         QVERIFY(is_jpeg(file_bytes(jfif)));
+        QVERIFY(t.warnings.isEmpty()); // success is a status-bar line only
+
+        // The dialog offers .gif, which has no encoder: refused and said so, nothing written.
+        t.w.pick_save_file = [&] { return t.wd.path("copy.gif"); };
+        t.w.tbtn_save_as->click();
+        QVERIFY(!QFile::exists(t.wd.path("copy.gif")));
+        QCOMPARE(t.warnings.size(), 1);
+        QVERIFY(t.warnings[0].contains(QStringLiteral(".gif")));
+        QVERIFY(t.w.statusBar()->currentMessage().startsWith(QStringLiteral("未保存")));
     }
 
     void upper_case_extension_saves_as_jpeg()
@@ -153,6 +167,9 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(file_bytes(path), before);
         QVERIFY(t.w.statusBar()->currentMessage().startsWith(QStringLiteral("未保存")));
+        // A warning box too, with the same reason.
+        QCOMPARE(t.warnings.size(), 1);
+        QVERIFY(t.warnings[0].endsWith(t.w.statusBar()->currentMessage()));
         QCOMPARE(QDir(t.wd.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
     }
 
@@ -178,6 +195,26 @@ private slots:
 
     // Files that lie about their size, are cut short or are no files: whether opened from the
     // dialog, dropped or double-clicked in the tree, the open document stays as it was.
+    // Users drop files on the big picture: the drop must reach the window through the view.
+    void drops_on_the_picture_open_the_file()
+    {
+        Window t;
+        t.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+        const QString a = t.make("a.png", noise_bgr(8, 8));
+        QWidget *viewport = t.w.gv_ret->viewport();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a)});
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(t.w.sys_now_fn, a);
+        QCOMPARE(t.listed(), QStringList{a});
+    }
+
     void hostile_files_leave_the_document()
     {
         Window t;
