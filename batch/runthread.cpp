@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "batch/batch_pdf.h"
 #include "imaging/crop.h"
 #include "imaging/image_io.h"
 #include "imaging/perspective.h"
@@ -114,6 +115,14 @@ QString Runthread::thread_wk_save_as(const QString &output_path)
 
 QString Runthread::process_file(const QString &path)
 {
+    const QString failure = apply_operations(path);
+    if (!failure.isEmpty())
+        return failure;
+    return thread_wk_save_as(batch_output_path(job.s.bat_output_path, path));
+}
+
+QString Runthread::apply_operations(const QString &path)
+{
     if (!thread_open_img(path))
         return QStringLiteral("无法读取或解码");
     for (const QString &token : job.s.bat_do_list) {
@@ -128,7 +137,7 @@ QString Runthread::process_file(const QString &path)
         else if (token == QLatin1String("tavik"))
             thread_wk_tavik();
     }
-    return thread_wk_save_as(batch_output_path(job.s.bat_output_path, path));
+    return QString();
 }
 
 void Runthread::run()
@@ -140,13 +149,20 @@ void Runthread::run()
         return;
     }
     emit signal(QStringLiteral("start"));
-    for (const QString &path : job.s.bat_files) {
+    BatchPdf pdf(job.pdf_path, job.pdf_paper, job.s.bat_files.size());
+    for (int i = 0; i < job.s.bat_files.size(); ++i) {
+        const QString &path = job.s.bat_files[i];
         if (cancel)
             break;
         emit signal(path);
-        const QString failure = process_file(path);
+        const QString failure = job.pdf_path.isEmpty() ? process_file(path) : pdf.process(*this, i, path, folder);
         if (!failure.isEmpty())
             emit signal(batch_failure_message(path, failure));
+    }
+    // A run cut short leaves its PDF unwritten: it would lack pages.
+    if (!job.pdf_path.isEmpty() && !cancel) {
+        const int pages = pdf.pages();
+        emit signal(batch_pdf_message(job.pdf_path, pages, pdf.write()));
     }
     emit signal(QStringLiteral("ok"));
     emit signal(QStringLiteral("stop"));

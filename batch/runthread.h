@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "imaging/pdf_pages.h"
 #include "imaging/tavik.h"
 #include "settings/mysetting.h"
 
@@ -20,6 +21,9 @@ struct BatchJob {
     // The window's batch keeps the stored white point for every file; the command line may ask
     // for the automatic one per file instead.
     bool auto_white = false;
+    // Besides the images, one PDF of them all at this path (none when empty), on this paper.
+    QString pdf_path;
+    pdf::Paper pdf_paper;
 };
 
 // Messages the worker sends besides "start", a source path, "ok", "output_err" and "stop".
@@ -55,6 +59,8 @@ public:
 
     // One file through the operation list and into the output folder; empty on success.
     QString process_file(const QString &path);
+    // The same without writing: the result stays in img_active.
+    QString apply_operations(const QString &path);
 
     // the file in hand
     QString sys_now_fn;

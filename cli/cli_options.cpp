@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "imaging/pdf_pages.h"
 #include "imaging/perspective.h"
 
 namespace {
@@ -100,6 +101,11 @@ Rotate and flip:
 Perspective correction (auto size unless one of these is given):
   --paper NAME           a paper size such as A4, B5, "ID card 85.6*54mm"
   --size WxH             target size, with --unit mm|px|in (default mm) and --dpi N (default 96)
+PDF:
+  --pdf FILE             also write one PDF with a page per input file, in the given order
+                         (then -o DIR may be left out, and only the PDF is written)
+  --pdf-paper NAME       its paper: A4 (default), A3, A5, B5, Letter, Legal or any --paper name;
+                         each page is turned to its picture, which fills it within 10 mm margins
 Other:
   --detect               write nothing; print one JSON line per file with its page corners
   --jobs N               files processed at once (default: the number of cores)
@@ -119,6 +125,7 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
     config.jobs = std::max(1, QThread::idealThreadCount());
     QString unit = QStringLiteral("mm");
     bool size_given = false;
+    bool pdf_paper_given = false;
     double size_w = 0, size_h = 0;
 
     for (int i = 0; i < args.size(); ++i) {
@@ -275,6 +282,17 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
             if (!value(v) || !to_double(v, 1, 10000, dpi))
                 return error.isEmpty() ? bad(v) : false;
             config.job.dpi_x = config.job.dpi_y = dpi;
+        } else if (a == "--pdf") {
+            if (!value(config.job.pdf_path))
+                return false;
+            if (config.job.pdf_path.isEmpty())
+                return bad(config.job.pdf_path);
+        } else if (a == "--pdf-paper") {
+            if (!value(v))
+                return false;
+            if (!pdf::paper_by_name(v, config.job.pdf_paper))
+                return bad(v);
+            pdf_paper_given = true;
         } else if (a == "--detect") {
             config.detect = true;
         } else if (a == "--jobs") {
@@ -299,8 +317,12 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
         error = QStringLiteral("no input files");
         return false;
     }
-    if (!config.detect && config.output.isEmpty()) {
-        error = QStringLiteral("no output folder (-o DIR)");
+    if (!config.detect && config.output.isEmpty() && config.job.pdf_path.isEmpty()) {
+        error = QStringLiteral("no output folder (-o DIR) and no PDF (--pdf FILE)");
+        return false;
+    }
+    if (pdf_paper_given && config.job.pdf_path.isEmpty()) {
+        error = QStringLiteral("--pdf-paper needs --pdf FILE");
         return false;
     }
     s.bat_files = config.files;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/batch_pdf.h"
 #include "imaging/image_io.h"
 #include "imaging/perspective.h"
 
@@ -49,6 +50,9 @@ int run_cli_batch(const CliConfig &config, QTextStream &err)
         by_output[name] << i;
     }
 
+    std::unique_ptr<BatchPdf> pdf;
+    if (!config.job.pdf_path.isEmpty())
+        pdf = std::make_unique<BatchPdf>(config.job.pdf_path, config.job.pdf_paper, files.size());
     std::mutex lock;
     int done = 0;
     QStringList failures;
@@ -61,7 +65,7 @@ int run_cli_batch(const CliConfig &config, QTextStream &err)
     in_parallel(order.size(), config.jobs, [&](int g, int thread) {
         Runthread &worker = *workers[thread];
         for (int i : by_output.value(order[g])) {
-            const QString failure = worker.process_file(files[i]);
+            const QString failure = pdf ? pdf->process(worker, i, files[i], config.output) : worker.process_file(files[i]);
             const std::lock_guard<std::mutex> guard(lock);
             ++done;
             if (failure.isEmpty()) {
@@ -74,11 +78,24 @@ int run_cli_batch(const CliConfig &config, QTextStream &err)
         }
     });
 
-    err << QStringLiteral("%1 written, %2 failed\n").arg(files.size() - failures.size()).arg(failures.size());
+    // Without an output folder nothing but the PDF is written.
+    err << QString::fromLatin1(config.output.isEmpty() ? "%1 processed, %2 failed\n" : "%1 written, %2 failed\n")
+               .arg(files.size() - failures.size())
+               .arg(failures.size());
     for (const QString &f : failures)
         err << QStringLiteral("  ") << f << '\n';
+    bool pdf_written = true;
+    if (pdf) {
+        const int pages = pdf->pages();
+        const QString why = pdf->write();
+        pdf_written = why.isEmpty();
+        if (pdf_written)
+            err << QStringLiteral("PDF written: %1 (%2 pages)\n").arg(config.job.pdf_path).arg(pages);
+        else
+            err << QStringLiteral("PDF not written: %1 (%2)\n").arg(config.job.pdf_path, why);
+    }
     err.flush();
-    return failures.isEmpty() ? 0 : 1;
+    return failures.isEmpty() && pdf_written ? 0 : 1;
 }
 
 int run_cli_detect(const CliConfig &config, QTextStream &out, QTextStream &err)
