@@ -18,6 +18,7 @@ class IMG_WIN;
 class QPrinter;
 class QPrintPreviewDialog;
 class Runthread;
+struct BatchJob;
 class QThread;
 class QLabel;
 class QRubberBand;
@@ -101,6 +102,10 @@ public slots:
     bool _save_fn(const QString &path, bool follow_name = false);
     bool _is_ext(const QString &path) const;
 
+    // PDF export of the canvas picture, on the paper sys_pdf_paper
+    void ui_export_pdf();
+    bool wk_export_pdf(const QString &path);
+
     // background removal
     void wk_tavik(bool re_pos = false);
     void set_levels_value();
@@ -143,6 +148,7 @@ public slots:
     void start();
     void stop();
     void ui_updata(const QString &message);
+    void ui_bat_pdf_change();
 
     // drawing dock
     void ui_draw_tool_change(int index);
@@ -199,6 +205,12 @@ public:
         QMessageBox::information(this, title, text, QMessageBox::Ok, QMessageBox::Ok);
     };
     std::function<void(QPrintPreviewDialog &)> run_print_preview = [](QPrintPreviewDialog &dialog) { dialog.exec(); };
+    // The paper of an exported PDF among the size list's labels (-1: cancelled), and its file.
+    std::function<int(const QStringList &papers, int current)> pick_pdf_paper =
+        [this](const QStringList &papers, int current) { return ask_pdf_paper(papers, current); };
+    std::function<QString(const QString &suggested)> pick_pdf_file = [this](const QString &suggested) {
+        return ask_pdf_file(suggested);
+    };
     std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
         return QFontDialog::getFont(ok, initial);
     };
@@ -226,6 +238,14 @@ private:
     void retranslate();
     int batch_total = 0;
     QStringList batch_failures;
+    // the batch's PDF
+    QString batch_pdf_report;
+    void connect_pdf_controls();
+    void fill_pdf_papers();
+    bool fill_batch_pdf(BatchJob &job);
+    void show_batch_pdf(const QString &path, int pages, const QString &reason);
+    int ask_pdf_paper(const QStringList &papers, int current);
+    QString ask_pdf_file(const QString &suggested);
     void show_tavik_result(bool re_pos);
     // A geometric result becomes the new source; a processed document is processed again.
     // With `refusal` set the operation could not be carried out: the status bar says so and

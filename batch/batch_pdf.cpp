@@ -49,30 +49,16 @@ int BatchPdf::pages() const
     return n;
 }
 
-QString BatchPdf::write()
+QString BatchPdf::write() { return pdf::write_pdf(path, images, paper); }
+
+QString batch_pdf_file_name(const QString &typed)
 {
-    pdf::Writer writer(paper);
-    for (pdf::PageImage &image : images) {
-        if (image.data.isEmpty())
-            continue;
-        if (!writer.add_page(image))
-            return QStringLiteral("PDF过大或内存不足");
-        image = pdf::PageImage(); // the file holds it now
-    }
-    if (writer.pages() == 0)
-        return QStringLiteral("没有可放入PDF的页面");
-    const QByteArray bytes = writer.finish();
-    if (bytes.isEmpty())
-        return QStringLiteral("内存不足");
-    switch (image_io::write_file_atomic(path, bytes)) {
-    case image_io::WriteError::None:
+    QString name = typed.trimmed();
+    if (name.contains('/') || name.contains('\\'))
         return QString();
-    case image_io::WriteError::ReadOnly:
-        return QStringLiteral("目标文件是只读的");
-    case image_io::WriteError::CannotWrite:
-        break;
-    }
-    return QStringLiteral("无法写入目标文件");
+    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    return name.size() > 4 ? name : QString();
 }
 
 QString batch_pdf_message(const QString &path, int pages, const QString &reason)

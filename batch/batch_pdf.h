@@ -37,6 +37,10 @@ private:
     std::vector<pdf::PageImage> images; // an empty one is a file left out
 };
 
+// The file name a typed PDF name stands for: ".pdf" added when missing. Empty for a name that
+// is blank or holds a path separator (the PDF belongs in the output folder).
+QString batch_pdf_file_name(const QString &typed);
+
 // What a batch reports about its PDF, after the last file and before "ok":
 // "pdf\n<path>\n<pages>\n<reason>", the reason empty when the file was written.
 QString batch_pdf_message(const QString &path, int pages, const QString &reason);

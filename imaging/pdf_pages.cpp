@@ -267,9 +267,9 @@ bool Writer::add_page(const PageImage &image)
         out += "\nendstream\nendobj\n";
 
         const QByteArray content =
-            "q " + num(at.w) + " 0 0 " + num(at.h) + " " + num(at.x) + " " + num(at.y) + " cm /Im0 Do Q\n";
+            "q " + num(at.w) + " 0 0 " + num(at.h) + " " + num(at.x) + " " + num(at.y) + " cm /Im0 Do Q";
         const int content_id = begin_object();
-        out += "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream\nendobj\n";
+        out += "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n";
 
         const int page_id = begin_object();
         out += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(at.page_w) + " " + num(at.page_h) +
@@ -315,6 +315,32 @@ QByteArray Writer::finish()
     } catch (const std::exception &) {
         return QByteArray();
     }
+}
+
+QString write_pdf(const QString &path, std::vector<PageImage> &images, const Paper &paper, double margin_mm)
+{
+    Writer writer(paper, margin_mm);
+    for (PageImage &image : images) {
+        if (image.data.isEmpty())
+            continue;
+        if (!writer.add_page(image))
+            return QStringLiteral("无法生成PDF（页面无效、过大或内存不足）");
+        image = PageImage();
+    }
+    if (writer.pages() == 0)
+        return QStringLiteral("没有可放入PDF的页面");
+    const QByteArray bytes = writer.finish();
+    if (bytes.isEmpty())
+        return QStringLiteral("内存不足");
+    switch (image_io::write_file_atomic(path, bytes)) {
+    case image_io::WriteError::None:
+        return QString();
+    case image_io::WriteError::ReadOnly:
+        return QStringLiteral("文件是只读的");
+    case image_io::WriteError::CannotWrite:
+        break;
+    }
+    return QStringLiteral("无法写入（文件夹不可写或磁盘已满）");
 }
 
 } // namespace pdf

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -82,5 +83,10 @@ private:
     QList<qint64> offsets; // of objects 1, 2, ...; 1 and 2 (catalogue, page tree) come last
     QList<int> page_ids;
 };
+
+// Writes one PDF of the pictures at `path` in one step (see image_io::write_file_atomic): nothing
+// of it is left when it cannot be completed. Empty pictures are skipped; each one is dropped once
+// it is in the file. Empty, or why no file was written.
+QString write_pdf(const QString &path, std::vector<PageImage> &images, const Paper &paper, double margin_mm = 10);
 
 } // namespace pdf

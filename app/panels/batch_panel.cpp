@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "app/mycv.h"
+#include "batch/batch_pdf.h"
 #include "batch/runthread.h"
 
 namespace {
@@ -121,6 +122,8 @@ void mycv::start()
     job.s = eset;
     job.dpi_x = logicalDpiX();
     job.dpi_y = logicalDpiY();
+    if (!fill_batch_pdf(job))
+        return;
     batch_total = job.s.bat_files.size();
     batch_failures.clear();
     myT->set_job(job);
@@ -150,6 +153,7 @@ void mycv::ui_updata(const QString &message)
         if (!batch_failures.isEmpty())
             text += QStringLiteral("\n\n其中 %1 个文件未能处理：\n").arg(batch_failures.size()) +
                     batch_failures.join('\n');
+        text += batch_pdf_report;
         show_message(QStringLiteral("Morvane-完成"), text);
     } else if (message == QLatin1String("output_err")) {
         statusBar()->showMessage(QStringLiteral("输出文件夹不存在，请设置正确的路径后重试！"));
@@ -162,6 +166,8 @@ void mycv::ui_updata(const QString &message)
         tab_bat_btn_start->setEnabled(true);
     } else if (parse_batch_failure(message, &failed_path, &reason)) {
         batch_failures << failed_path + QStringLiteral("（") + reason + QStringLiteral("）");
+    } else if (int pages = 0; parse_batch_pdf(message, &failed_path, &pages, &reason)) {
+        show_batch_pdf(failed_path, pages, reason);
     } else {
         tab_bat_pbar->setValue(tab_bat_pbar->value() + 1);
         setWindowTitle(busy_title + message);
