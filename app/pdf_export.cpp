@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QStatusBar>
+#include <algorithm>
 #include <exception>
 
 #include "app/mycv.h"

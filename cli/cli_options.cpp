@@ -66,7 +66,7 @@ int paper_index(const QString &name)
 
 QString cli_usage()
 {
-    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR   (mvtavik-cli --help for the options)");
+    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR [--pdf FILE]   (mvtavik-cli --help for the options)");
 }
 
 QString cli_help()

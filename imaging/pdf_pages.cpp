@@ -242,6 +242,20 @@ int Writer::begin_object()
     return id;
 }
 
+bool Writer::reserve(qint64 picture_bytes, int pictures)
+{
+    // Each page's objects beside its picture take a few hundred bytes.
+    const qint64 total = out.size() + picture_bytes + qint64(pictures) * 1024 + 4096;
+    if (total > max_file_size)
+        return false;
+    try {
+        out.reserve(int(total));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool Writer::add_page(const PageImage &image)
 {
     if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) || image.data.isEmpty())
@@ -320,6 +334,11 @@ QByteArray Writer::finish()
 QString write_pdf(const QString &path, std::vector<PageImage> &images, const Paper &paper, double margin_mm)
 {
     Writer writer(paper, margin_mm);
+    qint64 picture_bytes = 0;
+    for (const PageImage &image : images)
+        picture_bytes += image.data.size();
+    if (!writer.reserve(picture_bytes, int(images.size())))
+        return QStringLiteral("无法生成PDF（页面过大或内存不足）");
     for (PageImage &image : images) {
         if (image.data.isEmpty())
             continue;

@@ -70,6 +70,9 @@ public:
     // holds (about 2 GB).
     bool add_page(const PageImage &image);
     int pages() const { return page_ids.size(); }
+    // Makes room for pictures of this many bytes at once, so that the file is not moved as it
+    // grows. False when they would not fit.
+    bool reserve(qint64 picture_bytes, int pictures);
 
     // The whole file, once; the writer is spent then. Empty without a page (a PDF needs one) or
     // when memory ran out.

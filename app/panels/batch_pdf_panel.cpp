@@ -1,6 +1,7 @@
 // The batch tab's PDF row: whether the run also writes one PDF of its results, its file name in
 // the output folder and its paper.
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/mycv.h"
 #include "batch/batch_pdf.h"
