@@ -65,6 +65,7 @@ mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
     connect(myT, &Runthread::signal, this, &mycv::ui_updata);
 
     connect_controls();
+    connect_pdf_controls();
     fill_style_combos();
     connect_draw_panel();
 }
@@ -396,6 +397,7 @@ void mycv::retranslate()
 {
     retranslateUi(this);
     relabel_batch_rows();
+    fill_pdf_papers();
 }
 
 void mycv::to_chinese()

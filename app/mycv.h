@@ -18,6 +18,7 @@ class IMG_WIN;
 class QPrinter;
 class QPrintPreviewDialog;
 class Runthread;
+struct BatchJob;
 class QThread;
 class QLabel;
 class QRubberBand;
@@ -103,6 +104,10 @@ public slots:
     // A failed save: the status bar and a warning box name the reason.
     void save_failed(const QString &why, const QString &path);
 
+    // PDF export of the canvas picture, on the paper sys_pdf_paper
+    void ui_export_pdf();
+    bool wk_export_pdf(const QString &path);
+
     // background removal
     void wk_tavik(bool re_pos = false);
     void set_levels_value();
@@ -145,6 +150,7 @@ public slots:
     void start();
     void stop();
     void ui_updata(const QString &message);
+    void ui_bat_pdf_change();
 
     // drawing dock
     void ui_draw_tool_change(int index);
@@ -216,6 +222,12 @@ public:
                QMessageBox::Yes;
     };
     std::function<void(QPrintPreviewDialog &)> run_print_preview = [](QPrintPreviewDialog &dialog) { dialog.exec(); };
+    // The paper of an exported PDF among the size list's labels (-1: cancelled), and its file.
+    std::function<int(const QStringList &papers, int current)> pick_pdf_paper =
+        [this](const QStringList &papers, int current) { return ask_pdf_paper(papers, current); };
+    std::function<QString(const QString &suggested)> pick_pdf_file = [this](const QString &suggested) {
+        return ask_pdf_file(suggested);
+    };
     std::function<QFont(bool *ok, const QFont &initial)> pick_font = [](bool *ok, const QFont &initial) {
         return QFontDialog::getFont(ok, initial);
     };
@@ -251,6 +263,14 @@ private:
     int batch_total = 0;
     int batch_begun = 0;
     QStringList batch_failures;
+    // the batch's PDF
+    QString batch_pdf_report;
+    void connect_pdf_controls();
+    void fill_pdf_papers();
+    bool fill_batch_pdf(BatchJob &job);
+    void show_batch_pdf(const QString &path, int pages, const QString &reason);
+    int ask_pdf_paper(const QStringList &papers, int current);
+    QString ask_pdf_file(const QString &suggested);
     void show_tavik_result(bool re_pos);
     // Background removal of the shown image, for the button and after geometric steps.
     void tavik_document(bool re_pos);

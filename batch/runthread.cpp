@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "batch/batch_pdf.h"
 #include "imaging/crop.h"
 #include "imaging/image_io.h"
 #include "imaging/perspective.h"
@@ -176,7 +177,7 @@ QString Runthread::thread_wk_save_as(const QString &output_path)
     return image_io::write_error_reason(image_io::write_file_atomic(output_path, bytes));
 }
 
-QString Runthread::run_steps(const QString &path, const QString &output)
+QString Runthread::run_steps(const QString &path)
 {
     const QString unreadable = thread_open_img(path);
     if (!unreadable.isEmpty())
@@ -197,14 +198,14 @@ QString Runthread::run_steps(const QString &path, const QString &output)
         if (!refusal.isEmpty())
             return refusal;
     }
-    return thread_wk_save_as(output);
+    return QString();
 }
 
-QString Runthread::process_file(const QString &path, const QString &output)
+QString Runthread::contained(const std::function<QString()> &work)
 {
     QString failure;
     try {
-        failure = run_steps(path, output);
+        failure = work();
     } catch (const std::bad_alloc &) {
         failure = QStringLiteral("内存不足，无法处理");
     } catch (const cv::Exception &e) {
@@ -223,6 +224,19 @@ QString Runthread::process_file(const QString &path, const QString &output)
     return failure;
 }
 
+QString Runthread::apply_operations(const QString &path)
+{
+    return contained([&] { return run_steps(path); });
+}
+
+QString Runthread::process_file(const QString &path, const QString &output)
+{
+    return contained([&] {
+        const QString failure = run_steps(path);
+        return failure.isEmpty() ? thread_wk_save_as(output) : failure;
+    });
+}
+
 QString Runthread::process_file(const QString &path)
 {
     return process_file(path, batch_output_path(job.s.bat_output_path, path));
@@ -237,13 +251,24 @@ void Runthread::run()
         return;
     }
     emit signal(QStringLiteral("start"));
-    for (const BatchTarget &t : batch_targets(job.s.bat_files, folder)) {
+    const QList<BatchTarget> targets = batch_targets(job.s.bat_files, folder);
+    BatchPdf pdf(job.pdf_path, job.pdf_paper, targets.size());
+    for (int i = 0; i < targets.size(); ++i) {
+        const BatchTarget &t = targets[i];
         if (cancel)
             break;
         emit signal(t.source);
-        const QString failure = t.refusal.isEmpty() ? process_file(t.source, t.output) : t.refusal;
+        QString failure = t.refusal;
+        if (failure.isEmpty())
+            failure = job.pdf_path.isEmpty() ? process_file(t.source, t.output)
+                                             : contained([&] { return pdf.process(*this, i, t.source, t.output); });
         if (!failure.isEmpty())
             emit signal(batch_failure_message(t.source, failure));
+    }
+    // A run cut short leaves its PDF unwritten: it would lack pages.
+    if (!job.pdf_path.isEmpty() && !cancel) {
+        const int pages = pdf.pages();
+        emit signal(batch_pdf_message(job.pdf_path, pages, pdf.write()));
     }
     emit signal(QStringLiteral("ok"));
     emit signal(QStringLiteral("stop"));

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 #include <opencv2/core.hpp>
 
+#include "imaging/pdf_pages.h"
 #include "imaging/tavik.h"
 #include "settings/mysetting.h"
 
@@ -20,6 +22,9 @@ struct BatchJob {
     // The window's batch keeps the stored white point for every file; the command line may ask
     // for the automatic one per file instead.
     bool auto_white = false;
+    // Besides the images, one PDF of them all at this path (none when empty), on this paper.
+    QString pdf_path;
+    pdf::Paper pdf_paper;
 };
 
 // Messages the worker sends besides "start", a source path, "ok", "output_err" and "stop".
@@ -72,6 +77,11 @@ public:
     QString process_file(const QString &path, const QString &output);
     // The same into the output folder of the job.
     QString process_file(const QString &path);
+    // Runs `work` for the file in hand; whatever it throws becomes its failure, and a failed file
+    // keeps no image.
+    QString contained(const std::function<QString()> &work);
+    // The same without writing: the result stays in img_active.
+    QString apply_operations(const QString &path);
 
     // the file in hand
     QString sys_now_fn;
@@ -88,7 +98,8 @@ signals:
 
 private:
     QString show_geometry(const cv::Mat &result, const QString &refusal);
-    QString run_steps(const QString &path, const QString &output);
+    // Opening and the operation list, unguarded.
+    QString run_steps(const QString &path);
     BatchJob job;
     std::atomic<bool> cancel{false};
 };

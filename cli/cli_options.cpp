@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "imaging/image_limits.h"
+#include "imaging/pdf_pages.h"
 #include "imaging/perspective.h"
 
 namespace {
@@ -66,9 +67,7 @@ int paper_index(const QString &name)
 
 QString cli_usage()
 {
-    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR   (mvtavik-cli --help for the options)")
-        .arg(image_limits::max_pixels / 1000000)
-        .arg(image_limits::max_side);
+    return QStringLiteral("usage: mvtavik-cli [options] FILE... -o DIR [--pdf FILE]   (mvtavik-cli --help for the options)");
 }
 
 QString cli_help()
@@ -103,6 +102,11 @@ Rotate and flip:
 Perspective correction (auto size unless one of these is given):
   --paper NAME           a paper size such as A4, B5, "ID card 85.6*54mm"
   --size WxH             target size, with --unit mm|px|in (default mm) and --dpi N (default 96)
+PDF:
+  --pdf FILE             also write one PDF with a page per input file, in the given order
+                         (then -o DIR may be left out, and only the PDF is written)
+  --pdf-paper NAME       its paper: A4 (default), A3, A5, B5, Letter, Legal or any --paper name;
+                         each page is turned to its picture, which fills it within 10 mm margins
 Other:
   --overwrite-sources    allow results to replace source files in the output folder
                          (refused otherwise, with exit status 2)
@@ -116,7 +120,9 @@ or %2 pixels on a side, a step that would leave nothing, a result name already w
 is named on standard error with its reason and not written; the other files go on.
 
 Exit status: 0 every file written, 1 some failed (each named with its reason), 2 unusable arguments.
-)");
+)")
+        .arg(image_limits::max_pixels / 1000000)
+        .arg(image_limits::max_side);
 }
 
 bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
@@ -128,6 +134,7 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
     config.jobs = std::max(1, QThread::idealThreadCount());
     QString unit = QStringLiteral("mm");
     bool size_given = false;
+    bool pdf_paper_given = false;
     double size_w = 0, size_h = 0;
 
     for (int i = 0; i < args.size(); ++i) {
@@ -286,6 +293,17 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
             config.job.dpi_x = config.job.dpi_y = dpi;
         } else if (a == "--overwrite-sources") {
             config.overwrite_sources = true;
+        } else if (a == "--pdf") {
+            if (!value(config.job.pdf_path))
+                return false;
+            if (config.job.pdf_path.isEmpty())
+                return bad(config.job.pdf_path);
+        } else if (a == "--pdf-paper") {
+            if (!value(v))
+                return false;
+            if (!pdf::paper_by_name(v, config.job.pdf_paper))
+                return bad(v);
+            pdf_paper_given = true;
         } else if (a == "--detect") {
             config.detect = true;
         } else if (a == "--jobs") {
@@ -310,8 +328,12 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
         error = QStringLiteral("no input files");
         return false;
     }
-    if (!config.detect && config.output.isEmpty()) {
-        error = QStringLiteral("no output folder (-o DIR)");
+    if (!config.detect && config.output.isEmpty() && config.job.pdf_path.isEmpty()) {
+        error = QStringLiteral("no output folder (-o DIR) and no PDF (--pdf FILE)");
+        return false;
+    }
+    if (pdf_paper_given && config.job.pdf_path.isEmpty()) {
+        error = QStringLiteral("--pdf-paper needs --pdf FILE");
         return false;
     }
     s.bat_files = config.files;

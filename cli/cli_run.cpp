@@ -1,5 +1,6 @@
 #include "cli_run.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/batch_pdf.h"
 #include "imaging/image_io.h"
 #include "imaging/perspective.h"
 
@@ -60,16 +62,35 @@ QString detect_line(const QString &path, QString &why)
 
 QStringList cli_sources_in_the_way(const CliConfig &config)
 {
-    return config.overwrite_sources ? QStringList() : batch_sources_overwritten(config.files, config.output);
+    if (config.overwrite_sources)
+        return QStringList();
+    QStringList hit = config.output.isEmpty() ? QStringList() : batch_sources_overwritten(config.files, config.output);
+    // The PDF itself must not land on a source either.
+    const QString pdf = QFileInfo(config.job.pdf_path).canonicalFilePath();
+    if (!pdf.isEmpty())
+        for (const QString &source : config.files)
+            if (QFileInfo(source).canonicalFilePath() == pdf && !hit.contains(source))
+                hit << source;
+    return hit;
 }
 
 int run_cli_batch(const CliConfig &config, QTextStream &err)
 {
     // Decided before any file is touched: a result name that an earlier file of the run
-    // already writes is a failure of the later file, whatever the number of jobs.
-    const QList<BatchTarget> targets = batch_targets(config.files, config.output);
+    // already writes is a failure of the later file, whatever the number of jobs. Without an
+    // output folder (only a PDF) nothing is written per file and no name can collide.
+    QList<BatchTarget> targets;
+    if (config.output.isEmpty()) {
+        for (const QString &f : config.files)
+            targets << BatchTarget{f, QString(), QString()};
+    } else {
+        targets = batch_targets(config.files, config.output);
+    }
     const int total = targets.size();
 
+    std::unique_ptr<BatchPdf> pdf;
+    if (!config.job.pdf_path.isEmpty())
+        pdf = std::make_unique<BatchPdf>(config.job.pdf_path, config.job.pdf_paper, total);
     std::mutex lock;
     int done = 0;
     QStringList failures;
@@ -100,14 +121,29 @@ int run_cli_batch(const CliConfig &config, QTextStream &err)
     }
     in_parallel(work.size(), config.jobs, [&](int k, int thread) {
         const BatchTarget &t = targets[work[k]];
-        report(t, workers[thread]->process_file(t.source, t.output));
+        Runthread &worker = *workers[thread];
+        report(t, pdf ? worker.contained([&] { return pdf->process(worker, work[k], t.source, t.output); })
+                      : worker.process_file(t.source, t.output));
     });
 
-    err << QStringLiteral("%1 written, %2 failed\n").arg(total - failures.size()).arg(failures.size());
+    // Without an output folder nothing but the PDF is written.
+    err << QString::fromLatin1(config.output.isEmpty() ? "%1 processed, %2 failed\n" : "%1 written, %2 failed\n")
+               .arg(total - failures.size())
+               .arg(failures.size());
     for (const QString &f : failures)
         err << QStringLiteral("  ") << f << '\n';
+    bool pdf_written = true;
+    if (pdf) {
+        const int pages = pdf->pages();
+        const QString why = pdf->write();
+        pdf_written = why.isEmpty();
+        if (pdf_written)
+            err << QStringLiteral("PDF written: %1 (%2 pages)\n").arg(config.job.pdf_path).arg(pages);
+        else
+            err << QStringLiteral("PDF not written: %1 (%2)\n").arg(config.job.pdf_path, why);
+    }
     err.flush();
-    return failures.isEmpty() ? 0 : 1;
+    return failures.isEmpty() && pdf_written ? 0 : 1;
 }
 
 int run_cli_detect(const CliConfig &config, QTextStream &out, QTextStream &err)

@@ -33,8 +33,14 @@ int main(int argc, char *argv[])
     }
     if (config.detect)
         return run_cli_detect(config, out, err);
-    if (!QFileInfo(config.output).isDir()) {
+    if (!config.output.isEmpty() && !QFileInfo(config.output).isDir()) {
         err << "mvtavik-cli: the output folder does not exist: " << config.output << '\n' << cli_usage() << '\n';
+        return 2;
+    }
+    const QFileInfo pdf(config.job.pdf_path);
+    if (!config.job.pdf_path.isEmpty() && (pdf.isDir() || !QFileInfo(pdf.absolutePath()).isDir())) {
+        err << "mvtavik-cli: the PDF's folder does not exist or the name is a folder: " << config.job.pdf_path << '\n'
+            << cli_usage() << '\n';
         return 2;
     }
     const QStringList in_the_way = cli_sources_in_the_way(config);

@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libopencv-dev fonts-wqy-microhei "$@")
+# poppler-utils: the tests read the written PDFs back with pdfinfo and pdfimages.
+packages=(cmake make g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools libopencv-dev fonts-wqy-microhei poppler-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

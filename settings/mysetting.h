@@ -88,6 +88,9 @@ struct setting {
     QMap<QString, QString> bat_do_list_local_sys;
     QStringList bat_do_list;
     QString bat_output_path = QStringLiteral("./output/");
+    // one PDF of the written results besides them, in the output folder
+    bool bat_pdf = false;
+    QString bat_pdf_name = QStringLiteral("pages.pdf");
 
     // retouching tools
     MyTool tl_now = mySelect;
@@ -124,6 +127,7 @@ struct setting {
     bool mouse_wheel_x = false;
     bool sys_one_click = false;
     bool sys_save_on_load_image = false;
+    int sys_pdf_paper = 4; // the paper of every PDF: an entry of the size list (A4)
     QString appname = QStringLiteral("mvtavik");
     QString appver = QStringLiteral("20211215");
     QString sys_file_filter;

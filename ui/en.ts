@@ -312,6 +312,22 @@
         <translation>Select...</translation>
     </message>
     <message>
+        <source>合并为一个PDF</source>
+        <translation>Also write one PDF</translation>
+    </message>
+    <message>
+        <source>处理完成后，把写入的所有结果按列表顺序合并为输出文件夹中的一个PDF</source>
+        <translation>After the run, put all written results, in list order, into one PDF in the output folder</translation>
+    </message>
+    <message>
+        <source>PDF文件名</source>
+        <translation>PDF file name</translation>
+    </message>
+    <message>
+        <source>PDF纸张大小</source>
+        <translation>PDF paper size</translation>
+    </message>
+    <message>
         <source>开始处理</source>
         <translation>Start batch</translation>
     </message>
@@ -826,6 +842,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>将当前图片另存到一个新文件中</source>
         <translation>Save the current picture to a new file</translation>
+    </message>
+    <message>
+        <source>导出PDF…</source>
+        <translation>Export PDF…</translation>
+    </message>
+    <message>
+        <source>将当前图片导出为一页PDF</source>
+        <translation>Export the current picture as a one-page PDF</translation>
     </message>
     <message>
         <source>Ctrl+Shift+S</source>

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "app/mycv.h"
+#include "batch/batch_pdf.h"
 #include "batch/runthread.h"
 
 namespace {
@@ -132,6 +133,8 @@ void mycv::start()
     job.s = eset;
     job.dpi_x = logicalDpiX();
     job.dpi_y = logicalDpiY();
+    if (!fill_batch_pdf(job))
+        return;
     batch_total = job.s.bat_files.size();
     batch_begun = 0;
     batch_failures.clear();
@@ -157,9 +160,10 @@ void mycv::ui_updata(const QString &message)
         tab_bat_pbar->setValue(0);
         tab_bat_pbar->show();
     } else if (message == QLatin1String("ok")) {
+        QString text;
         if (batch_failures.isEmpty()) {
             statusBar()->showMessage(QStringLiteral("所有操作已完成，可以打开文件夹查看！"));
-            show_message(QStringLiteral("Morvane-完成"), QStringLiteral("所有操作已完成！"));
+            text = QStringLiteral("所有操作已完成！");
         } else {
             const int failed = batch_failures.size();
             const int written = std::max(0, batch_begun - failed);
@@ -167,9 +171,10 @@ void mycv::ui_updata(const QString &message)
                                        ? QStringLiteral("处理结束：%1 个文件全部失败，没有写入任何文件。").arg(failed)
                                        : QStringLiteral("处理结束：已写入 %1 个文件，%2 个文件失败。").arg(written).arg(failed);
             statusBar()->showMessage(counts);
-            show_message(QStringLiteral("Morvane-完成"),
-                         counts + QStringLiteral("\n\n未能处理的文件：\n") + batch_failures.join('\n'));
+            text = counts + QStringLiteral("\n\n未能处理的文件：\n") + batch_failures.join('\n');
         }
+        text += batch_pdf_report;
+        show_message(QStringLiteral("Morvane-完成"), text);
     } else if (message == QLatin1String("output_err")) {
         statusBar()->showMessage(QStringLiteral("输出文件夹不存在，请设置正确的路径后重试！"));
         show_message(QStringLiteral("Morvane-提示"),
@@ -181,6 +186,8 @@ void mycv::ui_updata(const QString &message)
         tab_bat_btn_start->setEnabled(true);
     } else if (parse_batch_failure(message, &failed_path, &reason)) {
         batch_failures << failed_path + QStringLiteral("（") + reason + QStringLiteral("）");
+    } else if (int pages = 0; parse_batch_pdf(message, &failed_path, &pages, &reason)) {
+        show_batch_pdf(failed_path, pages, reason);
     } else {
         ++batch_begun;
         tab_bat_pbar->setValue(tab_bat_pbar->value() + 1);

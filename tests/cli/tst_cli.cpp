@@ -4,11 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "cli/cli_options.h"
+#include "support/pdf_reader.h"
 #include "support/hostile_files.h"
 #include "support/images.h"
 #include "support/synthetic_photo.h"
@@ -42,6 +44,32 @@ void write_image(const QString &path, const cv::Mat &img)
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(reinterpret_cast<const char *>(buf.data()), qint64(buf.size()));
+}
+
+// The command line as a server runs it: no display, no platform named.
+Run headless_cli(const QStringList &args, const QString &folder)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(MV_CLI_PATH), args);
+    p.waitForFinished(120000);
+    return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// poppler's own reading of a PDF: the tools the files are inspected with elsewhere.
+QString poppler(const char *tool, const QStringList &args)
+{
+    const QString exe = QStandardPaths::findExecutable(QLatin1String(tool));
+    if (exe.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 cv::Mat page(int variant)
@@ -324,6 +352,123 @@ private slots:
         QVERIFY2(again.err.contains("0 written, 1 failed") && again.err.contains(QStringLiteral("磁盘已满")), qPrintable(again.err));
         QCOMPARE(read(disk.path("p.png")), old);
         QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "p.png"}));
+    }
+
+    void pdf_options()
+    {
+        CliConfig config;
+        QString error;
+        QVERIFY2(parse_cli({"--pdf", "all.pdf", "a.png"}, config, error), qPrintable(error)); // no -o needed
+        QCOMPARE(config.job.pdf_path, QStringLiteral("all.pdf"));
+        QCOMPARE(config.job.pdf_paper.width_mm, 210.0);
+        QVERIFY(config.output.isEmpty());
+        QVERIFY(parse_cli({"--pdf", "all.pdf", "--pdf-paper", "letter", "a.png", "-o", "/tmp"}, config, error));
+        QCOMPARE(config.job.pdf_paper.height_mm, 279.4);
+        const QList<QStringList> unusable{
+            {"--pdf", "all.pdf", "--pdf-paper", "A9", "a.png"},
+            {"--pdf-paper", "A4", "a.png", "-o", "/tmp"}, // a paper without a PDF
+            {"a.png", "--pdf"},
+        };
+        for (const QStringList &args : unusable) {
+            CliConfig c;
+            QVERIFY2(!parse_cli(args, c, error), qPrintable(args.join(' ')));
+        }
+    }
+
+    void pdf_of_the_inputs_in_their_order()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+                     !QStandardPaths::findExecutable("pdfimages").isEmpty(),
+                 "poppler-utils is missing (scripts/deps.sh installs it)");
+        QTemporaryDir in, work, out;
+        // Photographs of pages, taken upright and across, given in this order.
+        const QList<cv::Size> frames{{1200, 900}, {900, 1200}, {1000, 1000}};
+        QStringList files;
+        for (int i = 0; i < frames.size(); ++i) {
+            const cv::Size f = frames[i];
+            const std::array<cv::Point2f, 4> corners{cv::Point2f(80, 60), cv::Point2f(70, f.height - 50.f),
+                                                     cv::Point2f(f.width - 90.f, 70), cv::Point2f(f.width - 60.f, f.height - 80.f)};
+            files << in.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            std::vector<uchar> buf;
+            cv::imencode(".jpg", synthetic_photo(f, corners, i + 1), buf, {cv::IMWRITE_JPEG_QUALITY, 92});
+            QFile file(files.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char *>(buf.data()), qint64(buf.size()));
+        }
+        const QString corrupt = in.filePath("corrupt.jpg");
+        QFile c(corrupt);
+        QVERIFY(c.open(QIODevice::WriteOnly) && c.write("garbage") == 7);
+        c.close();
+        const QStringList inputs{files[0], corrupt, files[1], files[2]};
+
+        // Only the PDF, on A5, without a display; the unreadable file is left out and named.
+        Run only = headless_cli(QStringList{"--pdf", "all.pdf", "--pdf-paper", "A5", "--jobs", "2"} + inputs, work.path());
+        QCOMPARE(only.status, 1);
+        QVERIFY2(only.err.contains("PDF written: all.pdf (3 pages)"), qPrintable(only.err));
+        QVERIFY(only.err.contains("corrupt.jpg: failed"));
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{"all.pdf"});
+        const QString pdf = work.filePath("all.pdf");
+
+        const QString info = poppler("pdfinfo", {"-f", "1", "-l", "3", pdf});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3\\n")), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression("Page +1 size: +595.27\\d* x 419.52\\d* pts")));
+        QVERIFY(info.contains(QRegularExpression("Page +2 size: +419.52\\d* x 595.27\\d* pts")));
+        QVERIFY(info.contains(QRegularExpression("Page +3 size: +419.52\\d* x 595.27\\d* pts")));
+        QStringList images = poppler("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(images.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QStringList col = images[i].simplified().split(' ');
+            // page num type width height color comp bpc enc
+            QCOMPARE(col.mid(3, 6), (QStringList{QString::number(frames[i].width), QString::number(frames[i].height),
+                                                 "gray", "1", "8", "jpeg"}));
+        }
+
+        // With an output folder too: the images, and the very same PDF made of them.
+        Run both = cli(QStringList{"--pdf", out.filePath("all.pdf"), "--pdf-paper", "A5", "-o", out.path()} + inputs);
+        QCOMPARE(both.status, 1);
+        QCOMPARE(read(out.filePath("all.pdf")), read(pdf));
+        PdfReader reader;
+        QVERIFY2(reader.read(read(pdf)), qPrintable(reader.error));
+        qint64 as_jpegs = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray written = read(out.filePath(QStringLiteral("photo%1.jpg").arg(i)));
+            QCOMPARE(reader.pages[i].stream, written);
+            std::vector<uchar> q95;
+            cv::imencode(".jpg", cv::imdecode(cv::Mat(1, written.size(), CV_8UC1, const_cast<char *>(written.constData())),
+                                              cv::IMREAD_UNCHANGED),
+                         q95, {cv::IMWRITE_JPEG_QUALITY, 95});
+            as_jpegs += qint64(q95.size());
+        }
+        const double ratio = double(QFileInfo(pdf).size()) / double(as_jpegs);
+        QVERIFY2(ratio <= 1.3, qPrintable(QString::number(ratio)));
+
+        // Colour stays three channels.
+        Run colour = cli({"--color", "--pdf", work.filePath("colour.pdf"), files[1]});
+        QCOMPARE(colour.status, 0);
+        QVERIFY(poppler("pdfimages", {"-list", work.filePath("colour.pdf")}).contains(QRegularExpression(" rgb +3 +8 +jpeg")));
+    }
+
+    void a_pdf_that_cannot_be_written()
+    {
+        QTemporaryDir in, out;
+        const QString good = in.filePath("good.png");
+        write_image(good, page(1));
+        QCOMPARE(cli({"--pdf", in.filePath("no-such-folder/all.pdf"), good}).status, 2);
+        QCOMPARE(cli({"--pdf", out.path(), good}).status, 2); // a folder's name
+        const QByteArray source = read(good);
+        QCOMPARE(cli({"--pdf", good, good}).status, 2); // the PDF would replace its own source
+        QCOMPARE(read(good), source);
+
+        const QString locked = out.filePath("locked.pdf");
+        QFile f(locked);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+        f.close();
+        QFile::setPermissions(locked, QFile::ReadOwner);
+        Run r = cli({"--pdf", locked, good});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("PDF not written: " + locked));
+        QCOMPARE(read(locked), QByteArray("old"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.pdf"});
     }
 
     void detect_prints_the_corners()
