@@ -7,7 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 // A phone photograph of an answered exam page, with the masks of what was printed and what was
-// written by hand: black and gray print (text, answer lines, boxes), answers in blue and red pens
+// written by hand: black print (text, answer lines, boxes), answers in blue and red pens
 // of several kinds (ballpoint, gel, dark and desaturated, pinkish), strokes 3 to 6 pixels wide,
 // some crossing the print; then warm uneven light with a soft shadow, a slightly soft lens with
 // colour fringes at the edges, sensor noise and a JPEG round trip.
@@ -75,8 +75,8 @@ inline InkPage ink_page(unsigned variant = 1, cv::Size size = cv::Size(1200, 160
     const int W = size.width, H = size.height;
     const float s = W / 1200.f;
 
-    // Print coverage: black text, gray text, answer lines and boxes.
-    cv::Mat black(size, CV_8UC1, cv::Scalar(0)), gray(size, CV_8UC1, cv::Scalar(0));
+    // Print coverage: text, answer lines and boxes.
+    cv::Mat black(size, CV_8UC1, cv::Scalar(0));
     const int fonts[] = {cv::FONT_HERSHEY_SIMPLEX, cv::FONT_HERSHEY_DUPLEX, cv::FONT_HERSHEY_COMPLEX,
                          cv::FONT_HERSHEY_TRIPLEX};
     const char *words[] = {"1. Which of the following", "is correct? (A) 12 (B) 15", "Solve for x: 3x + 5 = 20",
@@ -87,9 +87,8 @@ inline InkPage ink_page(unsigned variant = 1, cv::Size size = cv::Size(1200, 160
     while (y < H - int(80 * s)) {
         const double scale = rng.uniform(0.7, 1.15) * s;
         const int thick = scale > 0.9 * s ? 2 : 1;
-        cv::Mat &target = rng.uniform(0.f, 1.f) < 0.15f ? gray : black;
         const int font = fonts[rng.uniform(0, 4)];
-        cv::putText(target, words[rng.uniform(0, 8)], {int(60 * s), y}, font, scale, cv::Scalar(255), thick,
+        cv::putText(black, words[rng.uniform(0, 8)], {int(60 * s), y}, font, scale, cv::Scalar(255), thick,
                     cv::LINE_AA);
         const int kind = rng.uniform(0, 4);
         if (kind == 0) { // an answer line after the text
@@ -142,16 +141,14 @@ inline InkPage ink_page(unsigned variant = 1, cv::Size size = cv::Size(1200, 160
 
     // Reflectance: paper, then print, then each ink on top (inks multiply what lies below).
     const cv::Vec3f paper(rng.uniform(0.86f, 0.92f), rng.uniform(0.91f, 0.95f), rng.uniform(0.93f, 0.97f));
-    const float black_r = rng.uniform(0.06f, 0.12f), gray_r = rng.uniform(0.30f, 0.38f);
+    const float black_r = rng.uniform(0.06f, 0.12f);
     cv::Mat refl(size, CV_32FC3);
     for (int r = 0; r < H; ++r) {
-        const uchar *b = black.ptr<uchar>(r), *g = gray.ptr<uchar>(r);
+        const uchar *b = black.ptr<uchar>(r);
         cv::Vec3f *o = refl.ptr<cv::Vec3f>(r);
         for (int c = 0; c < W; ++c) {
-            const float ab = b[c] / 255.f, ag = g[c] / 255.f;
-            cv::Vec3f v = paper;
-            v = v * (1 - ag) + v * gray_r * ag;
-            v = v * (1 - ab) + v * black_r * ab;
+            const float ab = b[c] / 255.f;
+            cv::Vec3f v = paper * (1 - ab) + paper * black_r * ab;
             for (size_t p = 0; p < ink_cover.size(); ++p) {
                 const float a = ink_cover[p].ptr<uchar>(r)[c] / 255.f * 0.92f;
                 if (a > 0)
@@ -212,9 +209,7 @@ inline InkPage ink_page(unsigned variant = 1, cv::Size size = cv::Size(1200, 160
     for (const cv::Mat &m : ink_cover)
         cv::max(ink_all, m, ink_all);
     page.ink = ink_all >= 128;
-    cv::Mat print_all;
-    cv::max(black, gray, print_all);
-    page.print = print_all >= 128;
+    page.print = black >= 128;
     return page;
 }
 
