@@ -280,20 +280,12 @@
         <translation>Red</translation>
     </message>
     <message>
-        <source>弱</source>
-        <translation>Weak</translation>
-    </message>
-    <message>
         <source>向右拖动可去除更淡、更灰的笔迹，但印刷文字的彩色边缘也可能被去除。黑色或灰色的铅笔无法与印刷文字区分。</source>
         <translation>Drag to the right to remove paler and grayer ink; coloured fringes of print may then go too. Black or gray pencil cannot be told from print.</translation>
     </message>
     <message>
         <source>去除彩色笔迹的强度</source>
         <translation>Strength of the removal of coloured handwriting</translation>
-    </message>
-    <message>
-        <source>强</source>
-        <translation>Strong</translation>
     </message>
     <message>
         <source>批量处理(&amp;M)</source>
