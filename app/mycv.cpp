@@ -18,6 +18,7 @@
 #include "batch/runthread.h"
 #include "canvas/img_win.h"
 #include "imaging/image_io.h"
+#include "imaging/ink.h"
 
 mycv::mycv(setting &eset_, QWidget *parent) : QMainWindow(parent), eset(eset_)
 {
@@ -145,6 +146,9 @@ void mycv::connect_controls()
     connect(hs_levels_mid, &QSlider::valueChanged, this, &mycv::set_levels_value);
     connect(hs_gauss, &QSlider::valueChanged, this, &mycv::wk_gauess_v);
     connect(tbar_gray_color, &QCheckBox::clicked, this, &mycv::set_gray_color);
+    connect(tbar_ink_remove, &QCheckBox::clicked, this, &mycv::ui_set_ink);
+    connect(tbar_ink_kind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &mycv::ui_set_ink);
+    connect(hs_ink_strength, &QSlider::valueChanged, this, &mycv::ui_set_ink);
     connect(tbtn_reset_img, &QToolButton::clicked, this, &mycv::ui_reset_image);
     connect(tbtn_rotate_180, &QToolButton::clicked, this, &mycv::ui_rotate_180);
     connect(tbtn_rotate_90, &QToolButton::clicked, this, &mycv::ui_rotate_90);
@@ -261,6 +265,7 @@ void mycv::sys_reset()
     hs_gauss->setValue(99);
     hs_levels_light->setValue(225);
     hs_levels_mid->setValue(25);
+    hs_ink_strength->setValue(InkOptions().strength);
 }
 
 // ---- zoom ----

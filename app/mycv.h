@@ -113,6 +113,7 @@ public slots:
     void set_levels_value();
     void wk_gauess_v();
     void set_gray_color();
+    void ui_set_ink();
 
     // resize, crop, rotate and flip
     void ui_set_scale();

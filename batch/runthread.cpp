@@ -160,7 +160,8 @@ QString Runthread::thread_wk_tavik()
 {
     // Every file gets the stored white point unless the job asks for the automatic one.
     const setting &s = job.s;
-    tavik(img_active, s.base_gauss_v, job.auto_white, s.base_levels_light, s.base_levels_mid, tavik_state);
+    tavik(img_active, s.base_gauss_v, job.auto_white, s.base_levels_light, s.base_levels_mid, tavik_state,
+          ink_options(s));
     img_active = s.base_need_gray ? tavik_state.gray : tavik_state.color;
     is_taviked = true;
     return QString();

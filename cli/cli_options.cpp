@@ -86,6 +86,11 @@ Background removal:
   --window N             blur window 33..199, made odd (default 99)
   --auto-white           find the white point automatically for each file
   --color                keep colour (default: gray)
+  --remove-ink           whiten coloured handwriting (pen strokes of any colour); black and
+                         gray print stay, black ink and pencil cannot be told from print
+  --ink blue|red|any     which inks to whiten (implies --remove-ink; default any)
+  --ink-strength N       0..100 (default 50): higher also takes paler, grayer inks, and may take
+                         coloured fringes of print
 Resize:
   --resize WxH | Wx | xH absolute size in pixels
   --no-enlarge           do not enlarge smaller images
@@ -184,6 +189,23 @@ bool parse_cli(const QStringList &args, CliConfig &config, QString &error)
             config.job.auto_white = true;
         } else if (a == "--color") {
             s.base_need_gray = false;
+        } else if (a == "--remove-ink") {
+            s.base_ink_remove = true;
+        } else if (a == "--ink") {
+            if (!value(v))
+                return false;
+            if (v == "any")
+                s.base_ink_kind = INK_ANY;
+            else if (v == "blue")
+                s.base_ink_kind = INK_BLUE;
+            else if (v == "red")
+                s.base_ink_kind = INK_RED;
+            else
+                return bad(v);
+            s.base_ink_remove = true;
+        } else if (a == "--ink-strength") {
+            if (!value(v) || !to_int(v, 0, 100, s.base_ink_strength))
+                return error.isEmpty() ? bad(v) : false;
         } else if (a == "--resize") {
             if (!value(v))
                 return false;

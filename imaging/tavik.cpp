@@ -245,7 +245,16 @@ cv::Mat gray_copy(const cv::Mat &result)
     return gray;
 }
 
-void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, TavikResult &r)
+void levels_result(const cv::Mat &div, const cv::Mat &blur, int white, double mid, const InkOptions &ink,
+                   cv::Mat &color, cv::Mat &gray)
+{
+    adjust_image(div, color, 0, white, mid, 0, 255);
+    remove_ink(div, blur, color, ink);
+    gray_copy(color, gray);
+}
+
+void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, TavikResult &r,
+           const InkOptions &ink)
 {
     // The input is read in full by the blur and the quotient; only then are the colour and
     // gray buffers, which may hold the input itself, overwritten.
@@ -253,13 +262,12 @@ void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mi
     gauss_(img, window, r.blur);
     div_(img, r.blur, r.div, auto_white ? &hist : nullptr);
     r.white = auto_white ? auto_pos(hist, img.channels()) : white;
-    adjust_image(r.div, r.color, 0, r.white, mid, 0, 255);
-    gray_copy(r.color, r.gray);
+    levels_result(r.div, r.blur, r.white, mid, ink, r.color, r.gray);
 }
 
-TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid)
+TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, const InkOptions &ink)
 {
     TavikResult r;
-    tavik(img, window, auto_white, white, mid, r);
+    tavik(img, window, auto_white, white, mid, r, ink);
     return r;
 }

@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "imaging/ink.h"
+
 // Background removal: divide the page by a wide blur of itself, then a levels curve.
 // Free functions without state; safe to call from the window and the batch worker at once.
 // The arithmetic (precision, order, truncation) is part of the contract.
@@ -66,8 +68,17 @@ struct TavikResult {
     cv::Mat gray;  // its gray copy
 };
 
-// The whole operation: quotient, white point (automatic when `auto_white`), curve, copies.
-TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid);
+// The curve on a kept quotient, coloured handwriting taken off when `ink.remove` (decided on the
+// colour of the curve's result, so the gray copy loses it too), then the gray copy. What a
+// slider of the window re-applies; `blur` is the background estimate the quotient came from.
+void levels_result(const cv::Mat &div, const cv::Mat &blur, int white, double mid, const InkOptions &ink,
+                   cv::Mat &color, cv::Mat &gray);
+
+// The whole operation: quotient, white point (automatic when `auto_white`), curve, ink, copies.
+// With `ink.remove` off every byte is what it was before handwriting could be removed.
+TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid,
+                  const InkOptions &ink = InkOptions());
 // The same into `r`, reusing its buffers. `img` may share its data with r.color or r.gray
 // (the shown result processed again): the input is read in full before they are written.
-void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, TavikResult &r);
+void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, TavikResult &r,
+           const InkOptions &ink = InkOptions());

@@ -11,6 +11,8 @@
 
 enum mv_scale_style { SCALE_NOT = 0, SCALE_ABS = 1, SCALE_SCALE = 2 };
 enum mv_cut_style { CUT_NO = 0, CUT_ABS = 1, CUT_SCALE = 2 };
+// Which pen colours the removal of handwriting takes (background removal).
+enum mv_ink_kind { INK_ANY = 0, INK_BLUE = 1, INK_RED = 2 };
 enum MyTool { mySelect = 1, myPen = 2, myLine = 3, myRect = 4, myCircle = 5, myText = 6, myEraser = 7 };
 
 // Keys of the widget map the window hands to the canvas. Only the identity of a key
@@ -122,6 +124,10 @@ struct setting {
     double base_levels_mid = 0.25;
     int base_gauss_v = 99;
     bool base_auto_pos = true;
+    // coloured handwriting taken off the result of background removal
+    bool base_ink_remove = false;
+    mv_ink_kind base_ink_kind = INK_ANY;
+    int base_ink_strength = 50; // 0..100
 
     // user options and constants
     bool mouse_wheel_x = false;

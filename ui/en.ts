@@ -252,6 +252,42 @@
         <translation>Gray</translation>
     </message>
     <message>
+        <source>将蓝色、红色等彩色笔迹涂成纸张的白色，印刷的黑色、灰色文字保留。黑色笔迹和铅笔与印刷文字无法区分，不会被去除。</source>
+        <translation>Turns blue, red and other coloured pen strokes into paper white and keeps black and gray print. Black ink and pencil cannot be told from print and are not removed.</translation>
+    </message>
+    <message>
+        <source>去除答题时写上的彩色笔迹，得到空白试卷</source>
+        <translation>Remove the coloured answers written on the page to get a blank exam paper</translation>
+    </message>
+    <message>
+        <source>去除彩色笔迹</source>
+        <translation>Remove coloured handwriting</translation>
+    </message>
+    <message>
+        <source>要去除的笔迹颜色</source>
+        <translation>Colour of the handwriting to remove</translation>
+    </message>
+    <message>
+        <source>任意颜色</source>
+        <translation>Any colour</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>向右拖动可去除更淡、更灰的笔迹，但印刷文字的彩色边缘也可能被去除。黑色或灰色的铅笔无法与印刷文字区分。</source>
+        <translation>Drag to the right to remove paler and grayer ink; coloured fringes of print may then go too. Black or gray pencil cannot be told from print.</translation>
+    </message>
+    <message>
+        <source>去除彩色笔迹的强度</source>
+        <translation>Strength of the removal of coloured handwriting</translation>
+    </message>
+    <message>
         <source>批量处理(&amp;M)</source>
         <translation>&amp;Batch</translation>
     </message>

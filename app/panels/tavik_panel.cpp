@@ -1,6 +1,7 @@
 // The window's handlers of background removal: they copy the controls into the record, call
 // the library and hand the result to the canvas.
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -21,8 +22,8 @@ void mycv::show_time(const QString &msg, const std::function<void()> &operation)
 // previous result are reused: on a large page a fresh one costs more than the curve itself.
 void mycv::show_tavik_result(bool re_pos)
 {
-    adjust_image(img_div, img_active_color, 0, eset.base_levels_light, eset.base_levels_mid, 0, 255);
-    gray_copy(img_active_color, img_active_gray);
+    levels_result(img_div, img_guess, eset.base_levels_light, eset.base_levels_mid, ink_options(eset), img_active_color,
+                  img_active_gray);
     img_active = eset.base_need_gray ? img_active_gray : img_active_color;
     graphic_show->addScenes(img_active, re_pos);
 }
@@ -38,7 +39,8 @@ void mycv::tavik_document(bool re_pos)
 {
     // The shown image, not the source: a second press processes the processed image again.
     TavikResult work{img_guess, img_div, 0, img_active_color, img_active_gray};
-    tavik(img_active, eset.base_gauss_v, eset.base_auto_pos, eset.base_levels_light, eset.base_levels_mid, work);
+    tavik(img_active, eset.base_gauss_v, eset.base_auto_pos, eset.base_levels_light, eset.base_levels_mid, work,
+          ink_options(eset));
     img_guess = work.blur;
     img_div = work.div;
     img_active_color = work.color;
@@ -85,4 +87,16 @@ void mycv::set_gray_color()
         img_active = eset.base_need_gray ? img_active_gray : img_active_color;
         graphic_show->addScenes(img_active, false);
     });
+}
+
+void mycv::ui_set_ink()
+{
+    eset.base_ink_remove = tbar_ink_remove->isChecked();
+    // The list's rows follow the kinds' values: any colour, blue, red.
+    eset.base_ink_kind = mv_ink_kind(std::clamp(tbar_ink_kind->currentIndex(), int(INK_ANY), int(INK_RED)));
+    eset.base_ink_strength = hs_ink_strength->value();
+    if (!is_img_opened || !is_taviked)
+        return;
+    // Like the white-point slider: the curve again on the kept quotient, no new blur.
+    show_tavik_result(false);
 }

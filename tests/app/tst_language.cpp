@@ -214,7 +214,7 @@ private slots:
         }
         QVERIFY(!xml.hasError());
         QCOMPARE(contexts, QStringList{"MainWindow"});
-        QCOMPARE(messages, 273);
+        QCOMPARE(messages, 282);
         QCOMPARE(empty, 31);
         QCOMPARE(unfinished, 0);
         QVERIFY(null_sources.contains("Donate") && null_sources.contains("mm") && null_sources.contains("Ctrl+Shift+Z"));

@@ -121,6 +121,54 @@ private slots:
         QVERIFY(same_pixels(t.w.img_active, gray_copy(adjust_image(div35, 0, 200, 0.6, 0, 255))));
     }
 
+    void ink_removal_is_live_and_undone_by_unticking()
+    {
+        Window t; // gray off on a first start
+        cv::Mat written = t.page.clone();
+        cv::line(written, {20, 40}, {220, 48}, cv::Scalar(170, 60, 30), 4, cv::LINE_AA);  // blue pen
+        cv::line(written, {20, 140}, {220, 132}, cv::Scalar(40, 40, 200), 4, cv::LINE_AA); // red pen
+        const QString path = t.wd.path("answered.png");
+        write_bytes(path, encode(written, ".png"));
+        QVERIFY(t.w.open_img(path));
+        t.w.tbtn_tavik->click();
+        const cv::Mat plain = t.w.img_active_color.clone();
+        const cv::Mat div = t.w.img_div.clone(), blur = t.w.img_guess.clone();
+
+        InkOptions ink;
+        ink.remove = true;
+        auto expect = [&](const InkOptions &o) {
+            cv::Mat color, gray;
+            levels_result(div, blur, 225, 0.25, o, color, gray);
+            return color;
+        };
+        // Ticking re-applies on the kept quotient: no new blur.
+        t.w.tbar_ink_remove->click();
+        QVERIFY(t.eset.base_ink_remove);
+        QVERIFY(same_pixels(t.w.img_guess, blur));
+        QVERIFY(same_pixels(t.w.img_active, expect(ink)));
+        QVERIFY(!same_pixels(t.w.img_active, plain));
+
+        // The kind and the strength follow at once.
+        t.w.tbar_ink_kind->setCurrentIndex(2);
+        QCOMPARE(t.eset.base_ink_kind, INK_RED);
+        ink.kind = INK_RED;
+        QVERIFY(same_pixels(t.w.img_active, expect(ink)));
+        t.w.hs_ink_strength->setValue(80);
+        QCOMPARE(t.eset.base_ink_strength, 80);
+        ink.strength = 80;
+        QVERIFY(same_pixels(t.w.img_active, expect(ink)));
+
+        // The gray copy loses the ink too; the next press of the button keeps the option.
+        t.w.tbar_gray_color->click();
+        QVERIFY(same_pixels(t.w.img_active, gray_copy(expect(ink))));
+        t.w.action_reset->trigger(); // puts the strength back to its default
+        QCOMPARE(t.eset.base_ink_strength, 50);
+
+        t.w.tbar_ink_remove->click();
+        QVERIFY(!t.eset.base_ink_remove);
+        QVERIFY(same_pixels(t.w.img_active_color, plain));
+    }
+
     void before_processing_the_controls_only_store()
     {
         Window t;

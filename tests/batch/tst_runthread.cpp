@@ -152,6 +152,33 @@ private slots:
         QCOMPARE(cv::norm(written, expect, cv::NORM_INF), 0.0);
     }
 
+    void ink_removal_comes_from_the_snapshot()
+    {
+        Batch b;
+        cv::Mat img = page(160, 120, 8);
+        cv::line(img, {10, 60}, {150, 70}, cv::Scalar(150, 60, 30), 4, cv::LINE_AA); // a blue stroke
+        b.source("p.png", img);
+        b.job.s.bat_do_list = QStringList{"tavik"};
+        b.job.s.base_need_gray = true;
+        b.job.s.base_ink_remove = true;
+        b.job.s.base_ink_kind = INK_BLUE;
+        b.job.s.base_ink_strength = 70;
+        Runthread worker;
+        worker.set_job(b.job);
+        b.job.s.base_ink_remove = false; // a change after the start does not reach the run
+        QSignalSpy spy(&worker, &Runthread::signal);
+        worker.run();
+        InkOptions ink;
+        ink.remove = true;
+        ink.kind = INK_BLUE;
+        ink.strength = 70;
+        const cv::Mat expect = tavik(img, 99, false, 225, 0.25, ink).gray;
+        QVERIFY(!same_pixels(expect, tavik(img, 99, false, 225, 0.25).gray));
+        const QByteArray bytes = read(b.result("p.png"));
+        const cv::Mat written = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_UNCHANGED);
+        QVERIFY(same_pixels(written, expect));
+    }
+
     void fix_without_a_page_loses_a_border()
     {
         Batch b;

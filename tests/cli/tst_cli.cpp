@@ -10,9 +10,11 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "cli/cli_options.h"
-#include "support/pdf_reader.h"
+#include "imaging/tavik.h"
 #include "support/hostile_files.h"
 #include "support/images.h"
+#include "support/ink_page.h"
+#include "support/pdf_reader.h"
 #include "support/synthetic_photo.h"
 #include "support/tiny_disk.h"
 
@@ -159,6 +161,24 @@ private slots:
                  return s.trans_o_size_man && s.trans_o_unit == "px" && s.trans_o_size_w == 800 && c.job.dpi_y == 300;
              }},
             {{"--jobs", "3"}, [](const CliConfig &c) { return c.jobs == 3; }},
+            {{}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return !s.base_ink_remove && s.base_ink_kind == INK_ANY && s.base_ink_strength == 50;
+             }},
+            {{"--remove-ink"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.base_ink_remove && s.base_ink_kind == INK_ANY && s.base_ink_strength == 50;
+             }},
+            {{"--ink", "red", "--ink-strength", "80"}, [](const CliConfig &c) {
+                 const setting &s = c.job.s;
+                 return s.base_ink_remove && s.base_ink_kind == INK_RED && s.base_ink_strength == 80;
+             }},
+            {{"--ink", "blue", "--ink-strength", "0"}, [](const CliConfig &c) {
+                 return c.job.s.base_ink_kind == INK_BLUE && c.job.s.base_ink_strength == 0;
+             }},
+            {{"--ink-strength", "100"}, [](const CliConfig &c) {
+                 return !c.job.s.base_ink_remove && c.job.s.base_ink_strength == 100; // strength alone does not switch it on
+             }},
         };
         for (const Row &row : rows) {
             CliConfig config;
@@ -179,6 +199,10 @@ private slots:
             {"--rotate", "400", "a.png", "-o", "/tmp"},
             {"--paper", "A9", "a.png", "-o", "/tmp"},
             {"--frobnicate", "a.png", "-o", "/tmp"},
+            {"--ink", "green", "a.png", "-o", "/tmp"},
+            {"--ink-strength", "101", "a.png", "-o", "/tmp"},
+            {"--ink-strength", "-1", "a.png", "-o", "/tmp"},
+            {"a.png", "-o", "/tmp", "--ink"},
             {"a.png", "-o"},
         };
         for (const QStringList &args : unusable) {
@@ -219,6 +243,29 @@ private slots:
             QCOMPARE(read(out1.path() + name), ref);
             QCOMPARE(read(out2.path() + name), ref);
         }
+    }
+
+    void remove_ink_in_colour_and_gray()
+    {
+        // The real binary on a generated photographed page, against the library.
+        QTemporaryDir in, gray_out, color_out;
+        const InkPage generated = ink_page(2, cv::Size(600, 800), 0);
+        const QString file = in.filePath("answered.png");
+        write_image(file, generated.photo);
+        InkOptions ink;
+        ink.remove = true;
+        const TavikResult expect = tavik(generated.photo, 99, false, 225, 0.25, ink);
+        QVERIFY(!same_pixels(expect.gray, tavik(generated.photo, 99, false, 225, 0.25).gray));
+
+        QCOMPARE(cli({"--ops", "tavik", "--remove-ink", file, "-o", gray_out.path()}).status, 0);
+        const cv::Mat gray = cv::imread((gray_out.path() + "/answered.png").toStdString(), cv::IMREAD_UNCHANGED);
+        QVERIFY(same_pixels(gray, expect.gray));
+        QCOMPARE(cli({"--ops", "tavik", "--remove-ink", "--color", file, "-o", color_out.path()}).status, 0);
+        const cv::Mat color = cv::imread((color_out.path() + "/answered.png").toStdString(), cv::IMREAD_UNCHANGED);
+        QVERIFY(same_pixels(color, expect.color));
+
+        const Run help = cli({"--help"});
+        QVERIFY(help.out.contains("--remove-ink") && help.out.contains("--ink-strength N       0..100 (default 50)"));
     }
 
     void exit_statuses()
