@@ -42,7 +42,9 @@ struct Canvas {
     }
     ~Canvas() { delete canvas; }
 
-    QImage picture() const { return canvas->pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage picture() const { return canvas->pixmap.convertToFormat(QImage::Format_RGB32); }
+    // What the view shows, a shape being dragged included (at zoom 1 a viewport pixel is an image pixel).
+    QImage shown() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     int dark_pixels() const
     {
         const QImage img = picture();
@@ -190,9 +192,10 @@ private slots:
         c.eset.tl_text_content = "Hi";
         c.mouse.press(Qt::LeftButton, QPoint(20, 20));
         c.mouse.move(QPoint(180, 120));
-        QVERIFY(qGray(c.picture().pixel(20, 70)) < 200); // the frame's left edge while dragging
+        QVERIFY(qGray(c.shown().pixel(20, 70)) < 200); // the frame's left edge while dragging
         c.mouse.release(Qt::LeftButton, QPoint(180, 120));
         QCOMPARE(qGray(c.picture().pixel(20, 70)), 255);
+        QCOMPARE(qGray(c.shown().pixel(20, 70)), 255);
         QVERIFY(c.dark_pixels() > 0); // the text stays
         QCOMPARE(qGray(c.picture().pixel(100, 21)), 255);
     }
