@@ -4,6 +4,7 @@
 //   decode  one cv::imdecode of the file's bytes
 // and the window's
 //   open    open_img on the file, then the viewport repainted
+//   open+4p the same with perspective correction switched on (corners detected, handles shown)
 //   slider  one key step of the white-point slider after a background removal, then a repaint
 //   eraser  one mouse move of an eraser stroke, then a repaint
 //   undo    the undo button after a small eraser stroke, then a repaint
@@ -74,6 +75,17 @@ double rss_mb()
     return 0;
 }
 
+// Counts the paint events of the view's viewport.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // One page size: its JPEG file, the bytes and the decoded page for the floors, and a window.
 struct Page {
     int megapixels;
@@ -82,7 +94,9 @@ struct Page {
     cv::Mat decoded, lut_out, table;
     std::unique_ptr<setting> eset;
     std::unique_ptr<mycv> w;
+    PaintCounter counter;
     int slider_step = 0;
+    int unpainted = 0; // timed actions after which nothing was painted (should stay 0)
 
     Page(int mp, int width, int height, const QDir &dir) : megapixels(mp)
     {
@@ -104,6 +118,7 @@ struct Page {
         w = std::make_unique<mycv>(*eset);
         w->resize(1280, 800);
         w->show();
+        w->gv_ret->viewport()->installEventFilter(&counter);
         settle();
         w->open_img(path);
         w->tbtn_ZoomWindow->click(); // the zoom carries over to every later open
@@ -121,11 +136,19 @@ struct Page {
             QApplication::processEvents();
     }
 
-    // What the user waits for after an event: pending updates delivered, the viewport painted.
-    void repaint() const
+    // What the user waits for after an event: the updates it caused delivered and painted, as
+    // the event loop does it (scene changes, then the viewport's update request, then the paint).
+    void repaint()
     {
-        QApplication::processEvents();
-        w->gv_ret->viewport()->repaint();
+        const int before = counter.paints;
+        for (int i = 0; i < 10; ++i) {
+            const int now = counter.paints;
+            QApplication::processEvents();
+            if (counter.paints == now && now > before)
+                return;
+        }
+        if (counter.paints == before)
+            ++unpainted;
     }
 
     QWidget *vp() const { return w->gv_ret->viewport(); }
@@ -137,7 +160,7 @@ struct Page {
         return QPointF(r.left() + r.width() * fx, r.top() + r.height() * fy).toPoint();
     }
 
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) const
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
     {
         QMouseEvent ev(type, at, vp()->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(vp(), &ev);
@@ -165,6 +188,16 @@ struct Page {
         w->open_img(path);
         repaint();
         return ms_since(t);
+    }
+
+    double open_with_corners()
+    {
+        w->tab_fix_cb_transform->click();
+        repaint();
+        const double t = open();
+        w->tab_fix_cb_transform->click();
+        repaint();
+        return t;
     }
 
     void remove_background()
@@ -282,8 +315,16 @@ MV_CANVAS_BENCH(BM_slider_step);
 MV_CANVAS_BENCH(BM_eraser_move);
 MV_CANVAS_BENCH(BM_undo);
 
+// The offscreen platform says once per shown window that it cannot pass size hints on.
+QtMessageHandler default_handler = nullptr;
+void quiet_handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")) && default_handler)
+        default_handler(type, context, message);
+}
+
 struct Samples {
-    std::vector<double> lut, decode, open, slider, eraser, undo;
+    std::vector<double> lut, decode, open, open_4p, slider, eraser, undo;
 };
 
 } // namespace
@@ -293,6 +334,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    default_handler = qInstallMessageHandler(quiet_handler);
     QApplication app(argc, argv);
     mv_init_resources();
     // config.ini and any relative path land in a folder of their own.
@@ -311,6 +353,7 @@ int main(int argc, char **argv)
             m.decode.push_back(p->floor_decode());
             m.open.push_back(p->open());
             m.lut.push_back(p->floor_lut());
+            m.open_4p.push_back(p->open_with_corners());
             p->remove_background();
             for (int i = 0; i < steps; ++i)
                 m.slider.push_back(p->slider());
@@ -327,21 +370,25 @@ int main(int argc, char **argv)
 
     std::printf("\nmedians of %d interleaved rounds, the page fitted to a 1280 x 800 window:\n", rounds);
     for (auto &[mp, m] : s)
-        std::printf("%2d MP: lut %.2f ms, decode %.1f ms | open %.1f ms, slider step %.2f ms, eraser move %.2f ms, "
-                    "undo %.2f ms\n",
-                    mp, median(m.lut), median(m.decode), median(m.open), median(m.slider), median(m.eraser),
-                    median(m.undo));
+        std::printf("%2d MP: lut %.2f ms, decode %.1f ms | open %.1f ms (with corners %.1f ms), slider step %.2f ms, "
+                    "eraser move %.2f ms, undo %.2f ms\n",
+                    mp, median(m.lut), median(m.decode), median(m.open), median(m.open_4p), median(m.slider),
+                    median(m.eraser), median(m.undo));
     for (auto &[mp, m] : s) {
         const double lut = median(m.lut);
         std::printf("\n%d MP\n", mp);
         std::printf("  slider step (handler + repaint) / lut : %6.2f   goal <= 4\n", median(m.slider) / lut);
         std::printf("  eraser move (+ repaint) / lut         : %6.2f   goal <= 1\n", median(m.eraser) / lut);
         std::printf("  open (decode + show) / decode         : %6.2f   goal <= 1.3\n", median(m.open) / median(m.decode));
+        std::printf("  open with corner detection / decode   : %6.2f   goal < 2\n", median(m.open_4p) / median(m.decode));
         std::printf("  undo (+ repaint) / lut                : %6.2f   goal <= 6\n", median(m.undo) / lut);
         std::printf("  memory added by six small eraser strokes: %.1f MB%s\n", memory[mp],
                     mp == 12 ? "   goal <= 24 MB" : "");
     }
     std::printf("\neraser move at 48 MP / at 12 MP: %.2f   goal <= 1.5\n", median(s[48].eraser) / median(s[12].eraser));
+    for (auto &p : pages())
+        if (p->unpainted)
+            std::printf("warning: %d timed actions at %d MP painted nothing\n", p->unpainted, p->megapixels);
     pages().clear();
     return 0;
 }
