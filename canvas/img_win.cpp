@@ -34,10 +34,20 @@ IMG_WIN::IMG_WIN(QGraphicsView *graphicsView_, QRubberBand *rb, const QMap<Tui, 
     graphicsView->setRenderHint(QPainter::SmoothPixmapTransform);
     graphicsView->setRenderHint(QPainter::TextAntialiasing);
 
-    scene->press_hook = [this](QGraphicsSceneMouseEvent *e) { scene_MousePressEvent(e); };
-    scene->move_hook = [this](QGraphicsSceneMouseEvent *e) { scene_mouseMoveEvent(e); };
-    scene->release_hook = [this](QGraphicsSceneMouseEvent *e) { scene_mouseReleaseEvent(e); };
-    scene->wheel_hook = [this](QGraphicsSceneWheelEvent *e) { scene_wheelEvent(e); };
+    // Nothing may escape into Qt's event delivery. The page-sized allocations a handler makes
+    // are refused where they happen, leaving the picture as it was; this only stops the rest.
+    auto guarded = [](auto &&handler) {
+        try {
+            handler();
+        } catch (...) {
+        }
+    };
+    scene->press_hook = [this, guarded](QGraphicsSceneMouseEvent *e) { guarded([&] { scene_MousePressEvent(e); }); };
+    scene->move_hook = [this, guarded](QGraphicsSceneMouseEvent *e) { guarded([&] { scene_mouseMoveEvent(e); }); };
+    scene->release_hook = [this, guarded](QGraphicsSceneMouseEvent *e) {
+        guarded([&] { scene_mouseReleaseEvent(e); });
+    };
+    scene->wheel_hook = [this, guarded](QGraphicsSceneWheelEvent *e) { guarded([&] { scene_wheelEvent(e); }); };
 
     // Drops over the picture travel on to the main window, which opens dropped files.
     graphicsView->setAcceptDrops(true);

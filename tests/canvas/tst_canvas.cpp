@@ -54,6 +54,7 @@ private slots:
     void shows_exact_pixels_and_reads_back_bgr()
     {
         Fixture f;
+        QVERIFY(f.canvas->QPixmapToCVImage().empty()); // no picture yet: nothing to read back
         const cv::Mat img = noise_bgr(37, 23);
         f.canvas->addScenes(img);
         QVERIFY(f.canvas->is_img_opened);
