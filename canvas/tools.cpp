@@ -220,9 +220,9 @@ void IMG_WIN::shape_move(MyTool tool)
 {
     if (!shape_open || !pixmapItem)
         return;
-    pixmapItem->set_overlay([this, tool](QPainter &p) { paint_shape(p, tool, false); }, shape_bounds(tool));
     if (!scene->nodes.isEmpty() || !scene->edges.isEmpty())
         remove_all_but_picture();
+    pixmapItem->set_overlay([this, tool](QPainter &p) { paint_shape(p, tool, false); }, shape_bounds(tool));
 }
 
 void IMG_WIN::shape_release(MyTool tool)

@@ -341,6 +341,16 @@ private slots:
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(c.view.viewport(), &ev);
         QCOMPARE(c.canvas->scene->nodes.size(), 4);
+
+        // A shape's first move takes them away too, and its frame shows while it is dragged.
+        c.canvas->scene_zoom_value(1);
+        c.eset.tl_now = myRect;
+        c.mouse.press(Qt::LeftButton, QPoint(20, 20));
+        c.mouse.move(QPoint(120, 100));
+        QCOMPARE(c.canvas->scene->nodes.size(), 0);
+        QVERIFY(qGray(c.shown().pixel(20, 60)) < 128);
+        c.mouse.release(Qt::LeftButton, QPoint(120, 100));
+        QVERIFY(qGray(c.picture().pixel(20, 60)) < 128);
     }
 
     // Strokes over the borders of the history's tiles, and over the picture's edges where the
