@@ -1,5 +1,4 @@
 // The right-button frame that fills the four pixel margins of the crop panel.
-#include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QRubberBand>
 #include <QSpinBox>

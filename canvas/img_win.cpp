@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
@@ -10,7 +9,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 
-#include <opencv2/imgproc.hpp>
+#include "display_buffer.h"
 
 myUndo IMG_WIN::myundo;
 
@@ -35,10 +34,20 @@ IMG_WIN::IMG_WIN(QGraphicsView *graphicsView_, QRubberBand *rb, const QMap<Tui, 
     graphicsView->setRenderHint(QPainter::SmoothPixmapTransform);
     graphicsView->setRenderHint(QPainter::TextAntialiasing);
 
-    scene->press_hook = [this](QGraphicsSceneMouseEvent *e) { scene_MousePressEvent(e); };
-    scene->move_hook = [this](QGraphicsSceneMouseEvent *e) { scene_mouseMoveEvent(e); };
-    scene->release_hook = [this](QGraphicsSceneMouseEvent *e) { scene_mouseReleaseEvent(e); };
-    scene->wheel_hook = [this](QGraphicsSceneWheelEvent *e) { scene_wheelEvent(e); };
+    // Nothing may escape into Qt's event delivery. The page-sized allocations a handler makes
+    // are refused where they happen, leaving the picture as it was; this only stops the rest.
+    auto guarded = [](auto &&handler) {
+        try {
+            handler();
+        } catch (...) {
+        }
+    };
+    scene->press_hook = [this, guarded](QGraphicsSceneMouseEvent *e) { guarded([&] { scene_MousePressEvent(e); }); };
+    scene->move_hook = [this, guarded](QGraphicsSceneMouseEvent *e) { guarded([&] { scene_mouseMoveEvent(e); }); };
+    scene->release_hook = [this, guarded](QGraphicsSceneMouseEvent *e) {
+        guarded([&] { scene_mouseReleaseEvent(e); });
+    };
+    scene->wheel_hook = [this, guarded](QGraphicsSceneWheelEvent *e) { guarded([&] { scene_wheelEvent(e); }); };
 
     // The view takes no drops: a file dropped on the picture goes on to the main window, which
     // opens it. (A view that accepts drops hands them to its scene, which refuses them.)
@@ -54,23 +63,52 @@ IMG_WIN::~IMG_WIN()
 
 QPointF IMG_WIN::item_pos() const { return pixmapItem ? pixmapItem->pos() : QPointF(0, 0); }
 
-void IMG_WIN::place_item(const QPointF &pos)
+void IMG_WIN::show_page(const QPointF &pos)
 {
-    pixmapItem = scene->addPixmap(pixmap);
-    pixmapItem->setTransformationMode(Qt::SmoothTransformation);
-    pixmapItem->setTransformOriginPoint(0, 0);
+    if (!pixmapItem) {
+        pixmapItem = new PageItem(&pixmap);
+        pixmapItem->setTransformOriginPoint(0, 0);
+        scene->addItem(pixmapItem);
+    } else {
+        pixmapItem->page_replaced();
+    }
     pixmapItem->setScale(ratio);
     pixmapItem->setPos(pos);
 }
 
-void IMG_WIN::remove_all_items()
+// Everything but the picture goes: the corner handles and their lines (`on_4p` stays, so they
+// come back at the next wheel step or pan release) and a shape being previewed.
+void IMG_WIN::remove_all_but_picture()
 {
-    scene->clear();
-    pixmapItem = nullptr;
+    if (pixmapItem)
+        pixmapItem->clear_overlay();
+    if (scene->items().size() > (pixmapItem ? 1 : 0)) {
+        const QList<QGraphicsItem *> all = scene->items();
+        for (QGraphicsItem *item : all) {
+            if (item == pixmapItem || item->parentItem())
+                continue;
+            scene->removeItem(item);
+            delete item;
+        }
+    }
     scene->nodes.clear();
     scene->edges.clear();
     p4_hash.clear();
     on_4p_active_point = nullptr;
+}
+
+// The newest step of each stack is valid against the picture now shown, which is about to be
+// replaced: those two keep whole pictures from now on (the older steps build on them).
+void IMG_WIN::keep_history_whole()
+{
+    HistoryStep *steps[] = {myundo.newest_undo(), myundo.newest_redo()};
+    for (HistoryStep *step : steps) {
+        if (step && !step->keep_whole(pixmap)) {
+            // Out of memory: a history that cannot be kept right is dropped, never left wrong.
+            myClearHistory();
+            return;
+        }
+    }
 }
 
 void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
@@ -78,7 +116,6 @@ void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
     if (img.empty())
         return;
     end_stroke();
-    is_img_opened = true;
 
     QPointF origin(0, 0);
     if (pixmapItem) {
@@ -90,41 +127,27 @@ void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
                 origin.setY(0);
         }
     }
-    remove_all_items();
-
-    cv::Mat rgb;
-    if (img.channels() == 1)
-        cv::cvtColor(img, rgb, cv::COLOR_GRAY2RGB);
-    else if (img.channels() == 4)
-        cv::cvtColor(img, rgb, cv::COLOR_BGRA2RGB);
-    else
-        cv::cvtColor(img, rgb, cv::COLOR_BGR2RGB);
-    const QImage view(rgb.data, rgb.cols, rgb.rows, static_cast<int>(rgb.step), QImage::Format_RGB888);
-    pixmap = QPixmap::fromImage(view.copy());
-
-    place_item(origin);
+    if (!pixmap.isNull())
+        keep_history_whole();
+    // In place, in one pass, when the size is unchanged. Should memory run out, the previous
+    // picture stays shown and nothing else changes.
+    if (!display::convert_into(img, pixmap))
+        return;
+    is_img_opened = true;
+    remove_all_but_picture();
+    show_page(origin);
 }
 
 void IMG_WIN::redraw()
 {
-    const QPointF pos = item_pos();
-    remove_all_items();
-    place_item(pos);
+    remove_all_but_picture();
+    if (pixmapItem) {
+        pixmapItem->page_replaced();
+        pixmapItem->setScale(ratio);
+    }
 }
 
-cv::Mat IMG_WIN::QPixmapToCVImage() const
-{
-    const QImage img = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    if (img.isNull() || img.depth() == 0)
-        return cv::Mat(); // no picture on the canvas
-    // Each 32-bit pixel lies in memory as B, G, R, 255: dropping the fourth byte gives BGR.
-    const int words_per_line = img.bytesPerLine() * 8 / img.depth();
-    const cv::Mat bgra(img.height(), words_per_line, CV_8UC4, const_cast<uchar *>(img.constBits()),
-                       static_cast<size_t>(img.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(bgra(cv::Rect(0, 0, img.width(), img.height())), bgr, cv::COLOR_BGRA2BGR);
-    return bgr;
-}
+cv::Mat IMG_WIN::QPixmapToCVImage() const { return display::to_bgr(pixmap); }
 
 // ---- zoom commands ----
 
@@ -388,13 +411,28 @@ void IMG_WIN::set_control_enabled(Tui key, bool enabled)
         a->setEnabled(enabled);
 }
 
-void IMG_WIN::myRecordHistory()
+void IMG_WIN::follow_history()
 {
-    myundo.RecUndo(pixmap.copy());
     set_control_enabled(Tui::undo, myundo.CanUndo);
     set_control_enabled(Tui::undo_menu, myundo.CanUndo);
     set_control_enabled(Tui::redo, myundo.CanRedo);
     set_control_enabled(Tui::redo_menu, myundo.CanRedo);
+}
+
+// The picture from before a stroke is recorded lazily: the step starts empty, and the stroke
+// keeps each tile in it just before it first paints there.
+bool IMG_WIN::myRecordHistory()
+{
+    bool recorded = true;
+    try {
+        auto step = std::make_unique<HistoryStep>();
+        step->delta = PageDelta(pixmap.size());
+        myundo.RecUndo(std::move(step));
+    } catch (...) {
+        recorded = false;
+    }
+    follow_history();
+    return recorded;
 }
 
 void IMG_WIN::myClearAllFucture()
@@ -404,19 +442,18 @@ void IMG_WIN::myClearAllFucture()
     set_control_enabled(Tui::redo_menu, false);
 }
 
+// Undo and redo move one step between the stacks and trade pictures with it; neither copies a
+// page nor allocates, so neither can fail halfway.
 void IMG_WIN::myUndoX()
 {
     if (!myundo.CanUndo)
         return;
     end_stroke();
-    myundo.RecRedo(pixmap.copy());
-    if (auto entry = myundo.Undo())
-        pixmap = *entry;
+    myUndo::Step step = myundo.Undo();
+    if (step && step->take(pixmap))
+        myundo.RecRedo(std::move(step));
     redraw();
-    set_control_enabled(Tui::undo, myundo.CanUndo);
-    set_control_enabled(Tui::undo_menu, myundo.CanUndo);
-    set_control_enabled(Tui::redo, true);
-    set_control_enabled(Tui::redo_menu, true);
+    follow_history();
 }
 
 void IMG_WIN::myRedoX()
@@ -424,14 +461,11 @@ void IMG_WIN::myRedoX()
     if (!myundo.CanRedo)
         return;
     end_stroke();
-    myundo.RecUndo(pixmap.copy());
-    if (auto entry = myundo.Redo())
-        pixmap = *entry;
+    myUndo::Step step = myundo.Redo();
+    if (step && step->take(pixmap))
+        myundo.RecUndo(std::move(step));
     redraw();
-    set_control_enabled(Tui::undo, true);
-    set_control_enabled(Tui::undo_menu, true);
-    set_control_enabled(Tui::redo, myundo.CanRedo);
-    set_control_enabled(Tui::redo_menu, myundo.CanRedo);
+    follow_history();
 }
 
 void IMG_WIN::myClearHistory()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -14,16 +14,21 @@
 #include "corner_handles.h"
 #include "graphic_scene.h"
 #include "my_undo.h"
+#include "page_item.h"
 #include "settings/mysetting.h"
 
 class QGraphicsView;
-class QGraphicsPixmapItem;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QRubberBand;
 
 // The canvas over the image view. The view never scrolls: scene coordinates are viewport
 // pixels, and panning and zooming move and scale the one picture item instead.
+//
+// The picture is one persistent buffer in the display format (display_buffer.h): a new image is
+// converted into it in place, strokes paint into it and repaint only what they touched, and the
+// history keeps only the tiles a stroke changed. So what an interaction costs follows what it
+// changed, not the size of the page.
 class IMG_WIN : public QWidget
 {
     Q_OBJECT
@@ -34,6 +39,7 @@ public:
 
     void addScenes(const cv::Mat &img, bool re_pos = true);
     void redraw();
+    // The picture as 8-bit BGR; empty while there is none (or when memory runs out).
     cv::Mat QPixmapToCVImage() const;
 
     void scene_zoomin();
@@ -50,8 +56,8 @@ public:
 
     void mySetCursor(bool blAuto = true, MyTool setTool = mySelect);
 
-    // history
-    void myRecordHistory();
+    // history; a record that fails for want of memory returns false and records nothing
+    bool myRecordHistory();
     void myClearAllFucture();
     void myUndoX();
     void myRedoX();
@@ -66,8 +72,10 @@ public:
     GraphicScene *scene;
     QMap<Tui, QObject *> ui;
     setting &eset;
-    QPixmap pixmap;
-    QGraphicsPixmapItem *pixmapItem = nullptr;
+    // The working picture, in the display format. Painted on in place; never shared, so that
+    // painting never copies it.
+    QImage pixmap;
+    PageItem *pixmapItem = nullptr;
     double ratio = 1;
     double zoom_step = 0.1;
     double zoom_max = 8;
@@ -109,7 +117,6 @@ public:
     void tlText_Move(QGraphicsSceneMouseEvent *event);
     void tlText_Release(QGraphicsSceneMouseEvent *event);
     QPointF cur_pos, old_pos;
-    QPixmap img_bk;
     QPainter qpainter;
 
     // the right-button crop frame
@@ -121,9 +128,11 @@ public:
 
 private:
     QPointF item_pos() const;
-    void place_item(const QPointF &pos);
+    void show_page(const QPointF &pos);
     void set_control_enabled(Tui key, bool enabled);
-    void remove_all_items();
+    void follow_history();
+    void remove_all_but_picture();
+    void keep_history_whole();
     void wheel_step(bool step_in, const QPointF &pointer);
 
     // A stroke is run to its end by the tool that began it, even if the tool is switched while
@@ -131,12 +140,22 @@ private:
     void tool_down(MyTool tool, QGraphicsSceneMouseEvent *event);
     void tool_move(MyTool tool, QGraphicsSceneMouseEvent *event);
     void tool_release(MyTool tool, QGraphicsSceneMouseEvent *event);
-    void record_history();
+    bool record_history();
     // Closes an open stroke before the picture is replaced under it.
     void end_stroke();
     void set_cur_pos(QGraphicsSceneMouseEvent *event);
+    // Before painting may change `area` (image pixels): keeps what is there in the stroke's
+    // history step and clips the painter to the kept tiles. False when memory ran out: then
+    // nothing is painted and the picture stays as it was.
+    bool prepare_paint(QPainter &p, const QRect &area);
+    void painted(const QRect &area);
     void eraser_stamp();
-    void preview_shape(MyTool tool, bool final);
+    void pen_segment();
+    void shape_move(MyTool tool);
+    void shape_release(MyTool tool);
+    void paint_shape(QPainter &p, MyTool tool, bool final) const;
+    QRect shape_bounds(MyTool tool) const;
+    bool shape_open = false;
     bool left_open = false;
     MyTool left_tool = mySelect;
     bool middle_open = false;

@@ -4,10 +4,10 @@
 
 #include "img_win.h"
 
-void IMG_WIN::record_history()
+bool IMG_WIN::record_history()
 {
     myClearAllFucture();
-    myRecordHistory();
+    return myRecordHistory();
 }
 
 void IMG_WIN::scene_MousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -21,17 +21,21 @@ void IMG_WIN::scene_MousePressEvent(QGraphicsSceneMouseEvent *event)
         if (left_tool == mySelect) {
             MoveItem_Down(event);
         } else {
-            record_history();
-            tool_down(left_tool, event);
+            // A stroke whose step could not be recorded (no memory) does not start.
+            left_open = record_history();
+            if (left_open)
+                tool_down(left_tool, event);
         }
     } else if (held == Qt::MiddleButton) {
         middle_open = true;
         middle_tool = eset.tl_now;
         if (middle_tool == mySelect) {
             // The select tool's quick eraser.
-            record_history();
-            mySetCursor(false, myEraser);
-            tlEraser_Down(event);
+            middle_open = record_history();
+            if (middle_open) {
+                mySetCursor(false, myEraser);
+                tlEraser_Down(event);
+            }
         } else {
             mySetCursor(false, mySelect);
             MoveItem_Down(event);
@@ -131,5 +135,7 @@ void IMG_WIN::end_stroke()
         qpainter.end();
     left_open = false;
     middle_open = false;
-    img_bk = QPixmap();
+    shape_open = false;
+    if (pixmapItem)
+        pixmapItem->clear_overlay();
 }

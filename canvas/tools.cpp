@@ -1,8 +1,12 @@
-// The retouching tools. Everything is painted in image pixels on the canvas pixmap; the eraser
-// and the pen keep their painter open for the whole stroke, the shapes redraw a preview from the
-// copy taken at the press on every event.
-#include <QGraphicsPixmapItem>
+// The retouching tools. Everything is painted in image pixels straight into the canvas picture.
+// The eraser and the pen keep their painter open for the whole stroke and repaint only the piece
+// each event adds; the shapes are drawn over the picture while they are dragged and painted into
+// it once, at the release. Before anything is painted, the tiles it may touch are kept in the
+// stroke's history step, so undo is exact and costs what the stroke covered.
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
+
+#include <cmath>
 
 #include "img_win.h"
 
@@ -23,6 +27,17 @@ QRectF drag_rect(const QPointF &from, const QPointF &to)
     return QRectF(x, y, w, h).normalized();
 }
 
+// Whole pixels around `r` that antialiased painting with a pen of width `pen_w` can reach: half
+// the pen on each side, a square cap's corner (up to 0.71 of the width) beyond a line's end, and
+// the antialiased fringe. Generous on purpose: the area only decides which tiles are kept.
+QRect reach(const QRectF &r, double pen_w)
+{
+    const double m = std::max(pen_w, 1.0) + 3;
+    const QRectF grown = r.normalized().adjusted(-m, -m, m, m);
+    return QRect(QPoint(int(std::floor(grown.left())), int(std::floor(grown.top()))),
+                 QPoint(int(std::ceil(grown.right())), int(std::ceil(grown.bottom()))));
+}
+
 } // namespace
 
 void IMG_WIN::set_cur_pos(QGraphicsSceneMouseEvent *event)
@@ -31,19 +46,47 @@ void IMG_WIN::set_cur_pos(QGraphicsSceneMouseEvent *event)
         cur_pos = pixmapItem->mapFromScene(event->scenePos());
 }
 
+bool IMG_WIN::prepare_paint(QPainter &p, const QRect &area)
+{
+    QRect cover = area.intersected(pixmap.rect());
+    if (cover.isEmpty())
+        return false; // nothing of it would land on the picture
+    HistoryStep *step = myundo.newest_undo();
+    // A stroke always records first; a step that already holds its whole picture needs nothing.
+    if (step && step->page.isNull() && !step->delta.keep(pixmap, area, &cover))
+        return false;
+    // Painting can then never reach beyond what the step kept, so its undo is exact.
+    p.setClipRect(cover);
+    return true;
+}
+
+// What `redraw` does after each event of a stroke, for the touched rectangle only (nothing may
+// have been painted there: an area beside the picture, or memory ran out).
+void IMG_WIN::painted(const QRect &area)
+{
+    if (!scene->nodes.isEmpty() || !scene->edges.isEmpty())
+        remove_all_but_picture();
+    if (pixmapItem)
+        pixmapItem->page_changed(area);
+}
+
 // ---- eraser ----
 
 void IMG_WIN::eraser_stamp()
 {
     const int d = eset.tl_eraser_d;
-    if (eset.tl_eraser_shape == myRect) {
-        const int left = static_cast<int>(cur_pos.x() - d / 2.0);
-        const int top = static_cast<int>(cur_pos.y() - d / 2.0);
-        qpainter.drawRect(QRect(left, top, d, d));
-    } else {
-        const int r = d / 2;
-        qpainter.drawEllipse(cur_pos, r, r);
+    const int r = d / 2;
+    const bool square = eset.tl_eraser_shape == myRect;
+    const QRect square_stamp(static_cast<int>(cur_pos.x() - d / 2.0), static_cast<int>(cur_pos.y() - d / 2.0), d, d);
+    const QRect area = square ? reach(QRectF(square_stamp), 1)
+                              : reach(QRectF(cur_pos.x() - r, cur_pos.y() - r, 2.0 * r, 2.0 * r), 1);
+    if (prepare_paint(qpainter, area)) {
+        if (square)
+            qpainter.drawRect(square_stamp);
+        else
+            qpainter.drawEllipse(cur_pos, r, r);
     }
+    painted(area);
 }
 
 void IMG_WIN::tlEraser_Down(QGraphicsSceneMouseEvent *event)
@@ -51,7 +94,8 @@ void IMG_WIN::tlEraser_Down(QGraphicsSceneMouseEvent *event)
     set_cur_pos(event);
     if (qpainter.isActive())
         qpainter.end();
-    qpainter.begin(&pixmap);
+    if (pixmap.isNull() || !qpainter.begin(&pixmap))
+        return;
     set_hints(qpainter);
     qpainter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine));
     qpainter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
@@ -63,7 +107,6 @@ void IMG_WIN::tlEraser_Move(QGraphicsSceneMouseEvent *event)
         return;
     set_cur_pos(event);
     eraser_stamp();
-    redraw();
 }
 
 void IMG_WIN::tlEraser_Release(QGraphicsSceneMouseEvent *event)
@@ -73,10 +116,18 @@ void IMG_WIN::tlEraser_Release(QGraphicsSceneMouseEvent *event)
     set_cur_pos(event);
     eraser_stamp();
     qpainter.end();
-    redraw();
 }
 
 // ---- pen ----
+
+void IMG_WIN::pen_segment()
+{
+    const QRect area = reach(QRectF(old_pos, cur_pos), eset.tl_pen_w);
+    if (prepare_paint(qpainter, area))
+        qpainter.drawLine(old_pos, cur_pos);
+    painted(area);
+    old_pos = cur_pos;
+}
 
 void IMG_WIN::tlPen_Down(QGraphicsSceneMouseEvent *event)
 {
@@ -84,7 +135,8 @@ void IMG_WIN::tlPen_Down(QGraphicsSceneMouseEvent *event)
     old_pos = cur_pos;
     if (qpainter.isActive())
         qpainter.end();
-    qpainter.begin(&pixmap);
+    if (pixmap.isNull() || !qpainter.begin(&pixmap))
+        return;
     set_hints(qpainter);
     qpainter.setPen(QPen(QBrush(eset.tl_pen_color), eset.tl_pen_w, Qt::SolidLine));
 }
@@ -94,9 +146,7 @@ void IMG_WIN::tlPen_Move(QGraphicsSceneMouseEvent *event)
     if (!qpainter.isActive())
         return;
     set_cur_pos(event);
-    qpainter.drawLine(old_pos, cur_pos);
-    old_pos = cur_pos;
-    redraw();
+    pen_segment();
 }
 
 void IMG_WIN::tlPen_Release(QGraphicsSceneMouseEvent *event)
@@ -104,20 +154,16 @@ void IMG_WIN::tlPen_Release(QGraphicsSceneMouseEvent *event)
     if (!qpainter.isActive())
         return;
     set_cur_pos(event);
-    qpainter.drawLine(old_pos, cur_pos);
+    pen_segment();
     qpainter.end();
-    redraw();
 }
 
 // ---- shapes: line, rectangle, ellipse, text ----
 
-void IMG_WIN::preview_shape(MyTool tool, bool final)
+// The whole shape from the press point to `cur_pos`; the same calls draw the preview over the
+// picture and, at the release, the shape into it.
+void IMG_WIN::paint_shape(QPainter &p, MyTool tool, bool final) const
 {
-    if (img_bk.isNull())
-        return;
-    pixmap = img_bk.copy();
-    QPainter p(&pixmap);
-    set_hints(p);
     switch (tool) {
     case myLine:
         p.setPen(QPen(QBrush(eset.tl_line_color), eset.tl_line_w, eset.tl_line_style));
@@ -146,63 +192,106 @@ void IMG_WIN::preview_shape(MyTool tool, bool final)
     default:
         break;
     }
-    p.end();
-    redraw();
+}
+
+// Where the finished shape can paint, in image pixels.
+QRect IMG_WIN::shape_bounds(MyTool tool) const
+{
+    switch (tool) {
+    case myLine:
+        return reach(QRectF(old_pos, cur_pos), eset.tl_line_w);
+    case myRect:
+        return reach(drag_rect(old_pos, cur_pos), eset.tl_rect_line_w);
+    case myCircle:
+        return reach(drag_rect(old_pos, cur_pos), eset.tl_circle_line_w);
+    case myText: {
+        // Text that does not fit spills out of its box; glyphs reach a little past their advance.
+        const QRectF box = drag_rect(old_pos, cur_pos);
+        const QFontMetricsF fm(eset.tl_text_font, &pixmap);
+        const QRectF laid = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, eset.tl_text_content);
+        return reach(box | laid, fm.height());
+    }
+    default:
+        return QRect();
+    }
+}
+
+void IMG_WIN::shape_move(MyTool tool)
+{
+    if (!shape_open || !pixmapItem)
+        return;
+    if (!scene->nodes.isEmpty() || !scene->edges.isEmpty())
+        remove_all_but_picture();
+    pixmapItem->set_overlay([this, tool](QPainter &p) { paint_shape(p, tool, false); }, shape_bounds(tool));
+}
+
+void IMG_WIN::shape_release(MyTool tool)
+{
+    if (!shape_open)
+        return;
+    shape_open = false;
+    if (pixmapItem)
+        pixmapItem->clear_overlay();
+    const QRect area = shape_bounds(tool);
+    QPainter p;
+    if (!pixmap.isNull() && p.begin(&pixmap)) {
+        set_hints(p);
+        if (prepare_paint(p, area))
+            paint_shape(p, tool, true);
+        p.end();
+    }
+    painted(area);
 }
 
 void IMG_WIN::tlLine_Down(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
     old_pos = cur_pos;
-    img_bk = pixmap.copy();
+    shape_open = !pixmap.isNull();
 }
 void IMG_WIN::tlLine_Move(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myLine, false);
+    shape_move(myLine);
 }
 void IMG_WIN::tlLine_Release(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myLine, true);
-    img_bk = QPixmap();
+    shape_release(myLine);
 }
 
 void IMG_WIN::tlRect_Down(QGraphicsSceneMouseEvent *event) { tlLine_Down(event); }
 void IMG_WIN::tlRect_Move(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myRect, false);
+    shape_move(myRect);
 }
 void IMG_WIN::tlRect_Release(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myRect, true);
-    img_bk = QPixmap();
+    shape_release(myRect);
 }
 
 void IMG_WIN::tlCircle_Down(QGraphicsSceneMouseEvent *event) { tlLine_Down(event); }
 void IMG_WIN::tlCircle_Move(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myCircle, false);
+    shape_move(myCircle);
 }
 void IMG_WIN::tlCircle_Release(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myCircle, true);
-    img_bk = QPixmap();
+    shape_release(myCircle);
 }
 
 void IMG_WIN::tlText_Down(QGraphicsSceneMouseEvent *event) { tlLine_Down(event); }
 void IMG_WIN::tlText_Move(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myText, false);
+    shape_move(myText);
 }
 void IMG_WIN::tlText_Release(QGraphicsSceneMouseEvent *event)
 {
     set_cur_pos(event);
-    preview_shape(myText, true);
-    img_bk = QPixmap();
+    shape_release(myText);
 }

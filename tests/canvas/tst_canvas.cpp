@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "app/resources.h"
 #include "canvas/img_win.h"
@@ -54,6 +55,7 @@ private slots:
     void shows_exact_pixels_and_reads_back_bgr()
     {
         Fixture f;
+        QVERIFY(f.canvas->QPixmapToCVImage().empty()); // no picture yet: nothing to read back
         const cv::Mat img = noise_bgr(37, 23);
         f.canvas->addScenes(img);
         QVERIFY(f.canvas->is_img_opened);
@@ -70,6 +72,14 @@ private slots:
         cv::split(g, ch);
         for (const cv::Mat &c : ch)
             QCOMPARE(cv::norm(c, gray, cv::NORM_INF), 0.0);
+
+        // Four channels are shown opaque: the colour stays, the alpha goes.
+        cv::Mat bgra(11, 7, CV_8UC4);
+        cv::randu(bgra, 0, 256);
+        f.canvas->addScenes(bgra);
+        cv::Mat bgr;
+        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+        QCOMPARE(cv::norm(f.canvas->QPixmapToCVImage(), bgr, cv::NORM_INF), 0.0);
 
         // A view into a larger matrix (row step wider than the row) is shown as the view.
         const cv::Mat big = noise_bgr(50, 40);

@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include <QAction>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QRubberBand>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <functional>
 
 #include <opencv2/core.hpp>
 
@@ -42,7 +44,9 @@ struct Canvas {
     }
     ~Canvas() { delete canvas; }
 
-    QImage picture() const { return canvas->pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage picture() const { return canvas->pixmap.convertToFormat(QImage::Format_RGB32); }
+    // What the view shows, a shape being dragged included (at zoom 1 a viewport pixel is an image pixel).
+    QImage shown() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     int dark_pixels() const
     {
         const QImage img = picture();
@@ -61,6 +65,49 @@ struct Canvas {
     {
         return undo.isEnabled() == u && undo_menu.isEnabled() == u && redo.isEnabled() == r &&
                redo_menu.isEnabled() == r;
+    }
+    // Lets the event loop deliver the updates and paint them, as after a real mouse event.
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+    // What the window shows on the (offscreen) screen now, and what painting it anew would show.
+    QImage on_screen() { return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage rendered() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// The painting the tools stand for, done with plain painter calls on a copy of the picture: no
+// tiles, no clipping, no history.
+struct Reference {
+    QImage img;
+    void paint(const std::function<void(QPainter &)> &f)
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        f(p);
+    }
+};
+
+// A drag through image points: the viewport points over them, and the image points the canvas
+// will see for those (fractional at a fractional zoom).
+struct Path {
+    QVector<QPoint> screen;
+    QVector<QPointF> image;
+    Path(IMG_WIN *canvas, std::initializer_list<QPointF> targets)
+    {
+        for (const QPointF &t : targets) {
+            screen << canvas->pixmapItem->mapToScene(t).toPoint();
+            image << canvas->pixmapItem->mapFromScene(QPointF(screen.back()));
+        }
+    }
+    void drag(MouseDrag &mouse) const
+    {
+        mouse.press(Qt::LeftButton, screen.first());
+        for (int i = 1; i < screen.size(); ++i)
+            mouse.move(screen[i]);
+        mouse.release(Qt::LeftButton, screen.last());
     }
 };
 
@@ -190,9 +237,10 @@ private slots:
         c.eset.tl_text_content = "Hi";
         c.mouse.press(Qt::LeftButton, QPoint(20, 20));
         c.mouse.move(QPoint(180, 120));
-        QVERIFY(qGray(c.picture().pixel(20, 70)) < 200); // the frame's left edge while dragging
+        QVERIFY(qGray(c.shown().pixel(20, 70)) < 200); // the frame's left edge while dragging
         c.mouse.release(Qt::LeftButton, QPoint(180, 120));
         QCOMPARE(qGray(c.picture().pixel(20, 70)), 255);
+        QCOMPARE(qGray(c.shown().pixel(20, 70)), 255);
         QVERIFY(c.dark_pixels() > 0); // the text stays
         QCOMPARE(qGray(c.picture().pixel(100, 21)), 255);
     }
@@ -293,6 +341,193 @@ private slots:
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(c.view.viewport(), &ev);
         QCOMPARE(c.canvas->scene->nodes.size(), 4);
+
+        // A shape's first move takes them away too, and its frame shows while it is dragged.
+        c.canvas->scene_zoom_value(1);
+        c.eset.tl_now = myRect;
+        c.mouse.press(Qt::LeftButton, QPoint(20, 20));
+        c.mouse.move(QPoint(120, 100));
+        QCOMPARE(c.canvas->scene->nodes.size(), 0);
+        QVERIFY(qGray(c.shown().pixel(20, 60)) < 128);
+        c.mouse.release(Qt::LeftButton, QPoint(120, 100));
+        QVERIFY(qGray(c.picture().pixel(20, 60)) < 128);
+    }
+
+    // Strokes over the borders of the history's tiles, and over the picture's edges where the
+    // tiles are cut short: the picture equals the same painting done with plain painter calls,
+    // and every undo and redo gives back exactly the picture of that moment.
+    void strokes_and_undo_are_exact_across_tile_borders_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("zoom 1") << 1.0 << QPointF(0, 0);
+        QTest::newRow("zoom 1.7, fractional position") << 1.7 << QPointF(13.5, 7.25);
+    }
+    void strokes_and_undo_are_exact_across_tile_borders()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPointF, at);
+        Canvas c;
+        c.canvas->myClearHistory();
+        cv::Mat noise(150, 200, CV_8UC3); // 200 x 150: the last column and row of tiles are partial
+        cv::randu(noise, 0, 256);
+        c.canvas->addScenes(noise);
+        c.canvas->scene_zoom_value(zoom);
+        c.canvas->pixmapItem->setPos(at);
+        Reference ref{c.picture()};
+        QVector<QImage> states{c.picture()};
+
+        auto stroke = [&](MyTool tool, std::initializer_list<QPointF> targets,
+                          const std::function<void(QPainter &, const QVector<QPointF> &)> &paint) {
+            c.eset.tl_now = tool;
+            const Path path(c.canvas, targets);
+            path.drag(c.mouse);
+            ref.paint([&](QPainter &p) { paint(p, path.image); });
+            states << c.picture();
+            QCOMPARE(states.last(), ref.img);
+        };
+        // The pen: one segment per move and one at the release (from the last point to itself).
+        auto polyline = [](QPainter &p, const QVector<QPointF> &pts) {
+            for (int i = 1; i < pts.size(); ++i)
+                p.drawLine(pts[i - 1], pts[i]);
+            p.drawLine(pts.last(), pts.last());
+        };
+
+        c.eset.tl_pen_w = 9;
+        c.eset.tl_pen_color = QColor(200, 30, 40);
+        stroke(myPen, {{5, 60}, {70, 66}, {130, 60}, {195, 130}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(c.eset.tl_pen_color), 9, Qt::SolidLine));
+            polyline(p, pts);
+        });
+        // Eraser stamps centred on tile corners, then one hanging over the picture's corner.
+        c.eset.tl_eraser_d = 30;
+        stroke(myEraser, {{64, 64}, {128, 64}, {128, 128}, {196, 146}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine));
+            p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+            for (int i = 1; i < pts.size(); ++i)
+                p.drawEllipse(pts[i], 15, 15);
+            p.drawEllipse(pts.last(), 15, 15);
+        });
+        c.eset.tl_eraser_shape = myRect;
+        c.eset.tl_eraser_d = 21;
+        stroke(myEraser, {{70, 3}, {2, 2}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine));
+            p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+            const QPointF stamps[] = {pts[1], pts[1]};
+            for (const QPointF &s : stamps)
+                p.drawRect(QRect(int(s.x() - 10.5), int(s.y() - 10.5), 21, 21));
+        });
+        auto drag_rect = [](const QVector<QPointF> &pts) {
+            return QRectF(int(pts.first().x()), int(pts.first().y()), int(pts.last().x() - pts.first().x()),
+                          int(pts.last().y() - pts.first().y()))
+                .normalized();
+        };
+        c.eset.tl_rect_line_w = 7;
+        c.eset.tl_rect_fill_style = Qt::Dense3Pattern;
+        c.eset.tl_rect_fill_color = QColor(20, 160, 60);
+        stroke(myRect, {{140, 100}, {90, 80}, {50, 50}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(c.eset.tl_rect_line_color), 7, c.eset.tl_rect_line_style));
+            p.setBrush(QBrush(c.eset.tl_rect_fill_color, Qt::Dense3Pattern));
+            p.drawRect(drag_rect(pts));
+        });
+        c.eset.tl_circle_line_w = 5;
+        stroke(myCircle, {{60, 20}, {135, 149}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(c.eset.tl_circle_line_color), 5, c.eset.tl_circle_line_style));
+            p.setBrush(QBrush(c.eset.tl_circle_fill_color, c.eset.tl_circle_fill_style));
+            p.drawEllipse(drag_rect(pts));
+        });
+        c.eset.tl_line_w = 4;
+        c.eset.tl_line_style = Qt::DashLine;
+        stroke(myLine, {{0, 149}, {100, 20}, {199, 0}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(c.eset.tl_line_color), 4, Qt::DashLine));
+            p.drawLine(pts.first(), pts.last());
+        });
+        // A word too long for its box spills out of it, across tile borders.
+        QFont font;
+        font.setPixelSize(22);
+        c.eset.tl_text_font = font;
+        c.eset.tl_text_content = QStringLiteral("Unbreakablewordthatspills");
+        stroke(myText, {{100, 60}, {130, 75}}, [&](QPainter &p, const QVector<QPointF> &pts) {
+            p.setPen(QPen(QBrush(c.eset.tl_text_color), 1));
+            p.setFont(font);
+            p.drawText(drag_rect(pts), Qt::AlignCenter | Qt::TextWordWrap, c.eset.tl_text_content);
+        });
+
+        // Five steps back (the history's depth), then forward again.
+        const int last = states.size() - 1;
+        for (int i = 1; i <= 5; ++i) {
+            c.canvas->myUndoX();
+            QCOMPARE(c.picture(), states[last - i]);
+        }
+        for (int i = 4; i >= 0; --i) {
+            c.canvas->myRedoX();
+            QCOMPARE(c.picture(), states[last - i]);
+        }
+    }
+
+    // A stroke repaints only what it touched: what the screen then shows is what painting the
+    // whole view anew shows, so nothing stale is left behind (the shape's preview included).
+    void the_screen_follows_a_stroke()
+    {
+        Canvas c;
+        cv::Mat noise(150, 200, CV_8UC3);
+        cv::randu(noise, 0, 256);
+        c.canvas->addScenes(noise);
+        c.canvas->scene_zoom_value(1.7);
+        c.canvas->pixmapItem->setPos(13.5, 7.25);
+        c.settle();
+        c.eset.tl_now = myEraser;
+        c.mouse.press(Qt::LeftButton, QPoint(100, 100));
+        for (const QPoint &p : {QPoint(120, 110), QPoint(160, 150), QPoint(330, 250)}) {
+            c.mouse.move(p);
+            c.settle();
+            QCOMPARE(c.on_screen(), c.rendered());
+        }
+        c.mouse.release(Qt::LeftButton, QPoint(330, 250));
+        c.eset.tl_now = myCircle;
+        c.eset.tl_circle_line_w = 3;
+        c.mouse.press(Qt::LeftButton, QPoint(40, 40));
+        for (const QPoint &p : {QPoint(200, 120), QPoint(90, 220), QPoint(60, 50)}) {
+            c.mouse.move(p);
+            c.settle();
+            QCOMPARE(c.on_screen(), c.rendered());
+        }
+        c.mouse.release(Qt::LeftButton, QPoint(60, 50));
+        c.settle();
+        QCOMPARE(c.on_screen(), c.rendered());
+    }
+
+    // Undo and redo across a new picture (an operation shown after a stroke): the picture from
+    // before the stroke comes back at its own size, and redo brings the new picture back.
+    void undo_across_a_new_picture()
+    {
+        Canvas c;
+        c.canvas->myClearHistory();
+        c.fill_black();
+        const QImage black = c.picture();
+        c.eset.tl_now = myEraser;
+        c.stroke({QPoint(30, 30), QPoint(40, 40)});
+        c.canvas->addScenes(cv::Mat(60, 90, CV_8UC3, cv::Scalar(0, 0, 255)));
+        const QImage red = c.picture();
+        c.stroke({QPoint(20, 20)});
+        const QImage red_erased = c.picture();
+
+        c.canvas->myUndoX();
+        QCOMPARE(c.picture(), red);
+        c.canvas->myUndoX();
+        QCOMPARE(c.picture(), black); // from before the first stroke, at its own size
+        c.canvas->myRedoX();
+        QCOMPARE(c.picture(), red); // the new picture, as it was shown
+        // A new picture while redo steps wait: they still give back what they held.
+        c.canvas->addScenes(cv::Mat(40, 40, CV_8UC1, cv::Scalar(128)));
+        const QImage gray = c.picture();
+        c.canvas->myRedoX();
+        QCOMPARE(c.picture(), red_erased);
+        c.canvas->myUndoX();
+        QCOMPARE(c.picture(), gray);
+        c.canvas->myUndoX();
+        QCOMPARE(c.picture(), black);
+        QVERIFY(c.controls(false, true));
     }
 };
 
