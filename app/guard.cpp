@@ -6,6 +6,13 @@
 #include <opencv2/core.hpp>
 
 #include "app/mycv.h"
+#include "canvas/img_win.h"
+
+void mycv::show_on_canvas(const cv::Mat &img, bool re_pos)
+{
+    if (!graphic_show->addScenes(img, re_pos))
+        throw std::bad_alloc();
+}
 
 void mycv::refuse(const QString &why)
 {

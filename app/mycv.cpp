@@ -223,7 +223,7 @@ bool mycv::open_img(const QString &path_in)
     }
 
     const bool shown = guarded(QStringLiteral("打开图片"), [&] {
-        graphic_show->addScenes(img, true);
+        show_on_canvas(img, true);
         sys_now_fn = path;
         is_img_opened = true;
         img_src = img;
@@ -250,7 +250,7 @@ void mycv::show_geometry_result(const cv::Mat &result, const QString &refusal)
     if (is_taviked)
         tavik_document(true);
     else
-        graphic_show->addScenes(img_active, true);
+        show_on_canvas(img_active, true);
     img_info_to_ui(img_active);
 }
 

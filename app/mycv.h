@@ -233,6 +233,9 @@ public:
         return QFontDialog::getFont(ok, initial);
     };
 
+    // Hands an image to the canvas; when it cannot be shown (no memory for it) this throws, so
+    // that the guarded handler around it puts the document back.
+    void show_on_canvas(const cv::Mat &img, bool re_pos);
     // Tells in the status bar why an operation was not carried out; the document is unchanged.
     void refuse(const QString &why);
     // Runs a handler's work so that a failure below it (an exception, a failed allocation inside

@@ -111,10 +111,10 @@ void IMG_WIN::keep_history_whole()
     }
 }
 
-void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
+bool IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
 {
     if (img.empty())
-        return;
+        return false;
     end_stroke();
 
     QPointF origin(0, 0);
@@ -132,10 +132,11 @@ void IMG_WIN::addScenes(const cv::Mat &img, bool re_pos)
     // In place, in one pass, when the size is unchanged. Should memory run out, the previous
     // picture stays shown and nothing else changes.
     if (!display::convert_into(img, pixmap))
-        return;
+        return false;
     is_img_opened = true;
     remove_all_but_picture();
     show_page(origin);
+    return true;
 }
 
 void IMG_WIN::redraw()

@@ -37,7 +37,8 @@ public:
             QWidget *parent = nullptr);
     ~IMG_WIN() override;
 
-    void addScenes(const cv::Mat &img, bool re_pos = true);
+    // False when the picture could not be shown (no memory for it): the previous one stays.
+    bool addScenes(const cv::Mat &img, bool re_pos = true);
     void redraw();
     // The picture as 8-bit BGR; empty while there is none (or when memory runs out).
     cv::Mat QPixmapToCVImage() const;

@@ -79,7 +79,7 @@ bool mycv::fix_transform(const cv::Mat &source)
         refuse(warp_refusal_reason(refusal));
         return false;
     }
-    graphic_show->addScenes(result, true);
+    show_on_canvas(result, true);
     img_active = result;
     graphic_show->on_4p = false;
     return true;

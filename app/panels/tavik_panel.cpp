@@ -25,7 +25,7 @@ void mycv::show_tavik_result(bool re_pos)
     levels_result(img_div, img_guess, eset.base_levels_light, eset.base_levels_mid, ink_options(eset), img_active_color,
                   img_active_gray);
     img_active = eset.base_need_gray ? img_active_gray : img_active_color;
-    graphic_show->addScenes(img_active, re_pos);
+    show_on_canvas(img_active, re_pos);
 }
 
 void mycv::wk_tavik(bool re_pos)
@@ -52,7 +52,7 @@ void mycv::tavik_document(bool re_pos)
         hs_levels_light->setValue(eset.base_levels_light);
     }
     img_active = eset.base_need_gray ? img_active_gray : img_active_color;
-    graphic_show->addScenes(img_active, re_pos);
+    show_on_canvas(img_active, re_pos);
     is_taviked = true;
 }
 
@@ -85,7 +85,7 @@ void mycv::set_gray_color()
         return;
     guarded(QStringLiteral("切换灰度"), [&] {
         img_active = eset.base_need_gray ? img_active_gray : img_active_color;
-        graphic_show->addScenes(img_active, false);
+        show_on_canvas(img_active, false);
     });
 }
 
