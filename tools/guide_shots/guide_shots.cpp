@@ -3,11 +3,11 @@
 // Generated photographs of answered exam pages are opened in the window, which is driven through
 // its own controls (perspective correction, background removal with the coloured-ink option, a
 // batch with its PDF) and grabbed at each step. scripts/guide_shots.sh builds and runs it on the
-// offscreen platform; any other platform gives the same pictures.
+// offscreen platform; under xvfb-run it works alike.
 #include <QApplication>
 #include <QDir>
-#include <QHash>
 #include <QDropEvent>
+#include <QHash>
 #include <QListWidget>
 #include <QMimeData>
 #include <QStyleFactory>
