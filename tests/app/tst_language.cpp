@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -72,6 +75,56 @@ QMap<QString, QString> window_texts(mycv &w)
 
 bool has_cjk(const QString &s) { return s.contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")); }
 
+// Whether a combo box shows `text` whole: its label is drawn clipped to the edit field, one
+// pixel in from either side.
+bool combo_shows(QComboBox *c, const QString &text)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    return c->fontMetrics().horizontalAdvance(text) <= field.width() - 2;
+}
+
+// What a user would see cut or pushed aside under `root`: a shown control narrower than its
+// contents, a label lower than its lines, a combo box item that would not fit, a control reaching
+// outside its parent, a page wider than the scroll area around it.
+QStringList layout_faults(QWidget *root)
+{
+    QStringList faults;
+    for (QWidget *c : root->findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (!c->isVisibleTo(root) || name.isEmpty() || (name.startsWith("qt_") && name != "qt_toolbox_toolboxbutton"))
+            continue;
+        const QString what = QString("%1 (%2 x %3)").arg(name).arg(c->width()).arg(c->height());
+        const QSize min = c->minimumSizeHint();
+        if (c->width() < min.width())
+            faults << what + QString(" needs width %1").arg(min.width());
+        if (qobject_cast<QLabel *>(c)) {
+            const int lines = c->hasHeightForWidth() ? c->heightForWidth(c->width()) : min.height();
+            if (c->height() < lines)
+                faults << what + QString(" needs height %1").arg(lines);
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(c)) {
+            if (c->width() < combo->sizeHint().width())
+                faults << what + QString(" is narrower than its items' %1").arg(combo->sizeHint().width());
+            for (int i = 0; i < combo->count(); ++i)
+                if (!combo_shows(combo, combo->itemText(i)))
+                    faults << what + " cuts " + combo->itemText(i);
+        }
+        auto *area = qobject_cast<QScrollArea *>(c->parentWidget()->parentWidget());
+        if (area && area->widget() == c) {
+            if (area->horizontalScrollBar()->maximum() > 0)
+                faults << what + QString(" scrolls sideways in %1").arg(area->viewport()->width());
+        } else if (!c->parentWidget()->rect().contains(c->geometry())) {
+            faults << what + " reaches outside its parent";
+        }
+    }
+    return faults;
+}
+
 struct Window {
     WorkDir wd;
     setting eset;
@@ -123,25 +176,58 @@ private slots:
         QCOMPARE(window_texts(t.w), chinese);
     }
 
-    void english_fits_the_layout_size()
+    void every_page_fits_with_a_photo_open_data()
     {
-        // Longer English texts must not push the window beyond its layout size (the resize
-        // page's two guard boxes once stood side by side and did). The test platform's default
-        // font is larger than a desktop's, so the desktop's usual 9 points are set here.
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("Chinese, 3000 x 4000") << false << QSize(3000, 4000);
+        QTest::newRow("English, 3000 x 4000") << true << QSize(3000, 4000);
+        // Five-digit crop limits and six-digit resize limits.
+        QTest::newRow("English, widest allowed") << true << QSize(32766, 8);
+    }
+
+    void every_page_fits_with_a_photo_open()
+    {
+        // With a photo open (its size sets the crop and resize limits, and so the width of their
+        // boxes), no page may push the window beyond its layout size, scroll sideways or cut a
+        // text. The test platform's default font is larger than a desktop's, so the desktop's
+        // usual 9 points are set here.
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
         const QFont before = QApplication::font();
         QApplication::setFont(QFont(before.family(), 9));
+        QStringList faults;
         {
             Window t;
+            const QString path = t.wd.path("photo.png");
+            QVERIFY(write_bytes(path, encode(cv::Mat(size.height(), size.width(), CV_8UC3, cv::Scalar(200, 210, 220)), ".png")));
             t.w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&t.w));
-            t.w.actionEnglish->trigger();
+            QVERIFY(t.w.open_img(path));
+            // Switched while shown, so texts change under sizes computed for the other language.
+            (english ? t.w.actionEnglish : t.w.actionChinese)->trigger();
+            QApplication::processEvents();
+            faults << layout_faults(t.w.dockWidgetContents);
             for (int i = 0; i < t.w.tabWidget->count(); ++i) {
                 t.w.tabWidget->setCurrentIndex(i);
                 QApplication::processEvents();
-                QVERIFY2(t.w.width() <= 1222, qPrintable(QString("page %1: %2").arg(i).arg(t.w.width())));
+                faults << layout_faults(t.w.dockWidgetContents_3);
             }
+            for (int i = 0; i < t.w.tbox_fix->count(); ++i) {
+                t.w.tbox_fix->setCurrentIndex(i);
+                QApplication::processEvents();
+                faults << layout_faults(t.w.dock_draw_content);
+            }
+            // The window keeps the size it was built with and never needs more width than that.
+            if (t.w.size() != QSize(1222, 709) || t.w.minimumSizeHint().width() > 1222)
+                faults << QString("window %1 x %2, at least %3 wide")
+                              .arg(t.w.width())
+                              .arg(t.w.height())
+                              .arg(t.w.minimumSizeHint().width());
         }
         QApplication::setFont(before);
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
     void switching_resets_title_and_text_tool()

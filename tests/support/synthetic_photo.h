@@ -4,10 +4,22 @@
 
 #include <opencv2/imgproc.hpp>
 
-// A phone photograph of a page lying on a table: a white page with lines of writing, warped by a
-// perspective into the quadrilateral `corners` (left-top, left-bottom, right-top, right-bottom),
-// on a darker wood-like table, with light falling off across the frame and a little noise.
-inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> &corners, unsigned variant = 1)
+// A white page of ruled writing, 2100 x 2970 pixels.
+inline cv::Mat synthetic_text_page()
+{
+    const cv::Size page_size(2100, 2970);
+    cv::Mat page(page_size, CV_8UC3, cv::Scalar(228, 232, 235));
+    for (int y = 260; y < page_size.height - 240; y += 90)
+        for (int x = 220; x < page_size.width - 260; x += 140)
+            cv::putText(page, "text", {x, y}, cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(40, 40, 50), 4);
+    return page;
+}
+
+// A phone photograph of `page` lying on a table: the page warped by a perspective into the
+// quadrilateral `corners` (left-top, left-bottom, right-top, right-bottom), on a darker
+// wood-like table, with light falling off across the frame and a little noise.
+inline cv::Mat photographed(const cv::Mat &page, cv::Size frame, const std::array<cv::Point2f, 4> &corners,
+                            unsigned variant = 1)
 {
     cv::RNG rng(variant);
     // Table: brown with soft grain running across.
@@ -24,13 +36,7 @@ inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> 
     table16 += texture;
     table16.convertTo(table, CV_8UC3);
 
-    // Page: paper with ruled writing, 2100 x 2970 before the perspective.
-    const cv::Size page_size(2100, 2970);
-    cv::Mat page(page_size, CV_8UC3, cv::Scalar(228, 232, 235));
-    for (int y = 260; y < page_size.height - 240; y += 90)
-        for (int x = 220; x < page_size.width - 260; x += 140)
-            cv::putText(page, "text", {x, y}, cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(40, 40, 50), 4);
-
+    const cv::Size page_size = page.size();
     const cv::Point2f src[4] = {{0, 0}, {float(page_size.width), 0}, {float(page_size.width), float(page_size.height)},
                                 {0, float(page_size.height)}};
     const cv::Point2f dst[4] = {corners[0], corners[2], corners[3], corners[1]};
@@ -57,4 +63,10 @@ inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> 
     lit += noise;
     lit.convertTo(photo, CV_8UC3);
     return photo;
+}
+
+// The page of ruled writing, photographed.
+inline cv::Mat synthetic_photo(cv::Size frame, const std::array<cv::Point2f, 4> &corners, unsigned variant = 1)
+{
+    return photographed(synthetic_text_page(), frame, corners, variant);
 }
