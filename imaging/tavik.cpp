@@ -246,10 +246,10 @@ cv::Mat gray_copy(const cv::Mat &result)
 }
 
 void levels_result(const cv::Mat &div, const cv::Mat &blur, int white, double mid, const InkOptions &ink,
-                   cv::Mat &color, cv::Mat &gray)
+                   cv::Mat &color, cv::Mat &gray, InkBuffers *buffers)
 {
     adjust_image(div, color, 0, white, mid, 0, 255);
-    remove_ink(div, blur, color, ink);
+    remove_ink(div, blur, color, ink, buffers);
     gray_copy(color, gray);
 }
 
@@ -262,7 +262,7 @@ void tavik(const cv::Mat &img, int window, bool auto_white, int white, double mi
     gauss_(img, window, r.blur);
     div_(img, r.blur, r.div, auto_white ? &hist : nullptr);
     r.white = auto_white ? auto_pos(hist, img.channels()) : white;
-    levels_result(r.div, r.blur, r.white, mid, ink, r.color, r.gray);
+    levels_result(r.div, r.blur, r.white, mid, ink, r.color, r.gray, &r.ink);
 }
 
 TavikResult tavik(const cv::Mat &img, int window, bool auto_white, int white, double mid, const InkOptions &ink)

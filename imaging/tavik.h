@@ -66,13 +66,15 @@ struct TavikResult {
     int white = 0; // the white point used
     cv::Mat color; // the curve's result
     cv::Mat gray;  // its gray copy
+    InkBuffers ink; // the working buffers of handwriting removal
 };
 
 // The curve on a kept quotient, coloured handwriting taken off when `ink.remove` (decided on the
 // colour of the curve's result, so the gray copy loses it too), then the gray copy. What a
 // slider of the window re-applies; `blur` is the background estimate the quotient came from.
+// `buffers`, when given, are the working buffers of handwriting removal, kept between calls.
 void levels_result(const cv::Mat &div, const cv::Mat &blur, int white, double mid, const InkOptions &ink,
-                   cv::Mat &color, cv::Mat &gray);
+                   cv::Mat &color, cv::Mat &gray, InkBuffers *buffers = nullptr);
 
 // The whole operation: quotient, white point (automatic when `auto_white`), curve, ink, copies.
 // With `ink.remove` off every byte is what it was before handwriting could be removed.
