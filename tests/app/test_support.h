@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/files.h"
 #include "support/images.h"
 
 // Each window test runs in a fresh working folder, where config.ini and relative paths land.
@@ -16,8 +17,3 @@ struct WorkDir {
     QString path(const QString &name) const { return dir.filePath(name); }
 };
 
-inline bool write_bytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}

@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray hostile_read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Window {
     WorkDir wd;
     setting eset;
@@ -123,7 +117,7 @@ private slots:
         Window t;
         QDir(t.wd.dir.path()).mkdir("in2");
         const QString a = t.file("in2/a.png", 1);
-        const QByteArray before = hostile_read(a);
+        const QByteArray before = file_bytes(a);
         t.eset.bat_files = QStringList{a};
         t.w.tab_bat_output_path->clear();
         QTest::keyClicks(t.w.tab_bat_output_path, t.wd.path("in2/results"));
@@ -133,7 +127,7 @@ private slots:
         t.run_batch();
         QVERIFY(!asked);
         QCOMPARE(t.messages, QStringList{QStringLiteral("Morvane-提示|设置错误：输出文件夹不存在！请设置正确的路径后再试。")});
-        QCOMPARE(hostile_read(a), before);
+        QCOMPARE(file_bytes(a), before);
         QCOMPARE(QDir(t.wd.path("in2")).entryList(QDir::Files), QStringList{"a.png"});
     }
 
@@ -142,7 +136,7 @@ private slots:
     {
         Window t;
         const QString a = t.file("out/a.png", 1), b = t.file("out/b.png", 2), c = t.file("c.png", 3);
-        const QByteArray a_before = hostile_read(a);
+        const QByteArray a_before = file_bytes(a);
         t.eset.bat_files = QStringList{a, b, c};
         t.w.tab_bat_output_path->setText(t.out);
         QString question;
@@ -156,12 +150,12 @@ private slots:
         QVERIFY(!t.w.thread->isRunning());
         QCoreApplication::processEvents();
         QVERIFY(t.messages.isEmpty());
-        QCOMPARE(hostile_read(a), a_before);
+        QCOMPARE(file_bytes(a), a_before);
         QVERIFY(!QFile::exists(t.out + "/c.png"));
 
         t.w.ask_question = [&](const QString &, const QString &) { return true; };
         t.run_batch();
-        QVERIFY(hostile_read(a) != a_before);
+        QVERIFY(file_bytes(a) != a_before);
         QVERIFY(QFile::exists(t.out + "/c.png"));
     }
 

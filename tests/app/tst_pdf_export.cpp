@@ -16,12 +16,6 @@ namespace {
 
 constexpr double pt = 72.0 / 25.4;
 
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 cv::Mat picture(int w, int h, int variant)
 {
     cv::Mat img(h, w, CV_8UC3);

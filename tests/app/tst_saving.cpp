@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool is_jpeg(const QByteArray &b) { return b.startsWith("\xFF\xD8\xFF"); }
 bool is_png(const QByteArray &b) { return b.startsWith("\x89PNG"); }
 

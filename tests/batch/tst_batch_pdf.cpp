@@ -7,24 +7,13 @@
 
 #include "batch/batch_pdf.h"
 #include "batch/runthread.h"
+#include "support/files.h"
 #include "support/images.h"
 #include "support/pdf_reader.h"
 
 namespace {
 
 constexpr double pt = 72.0 / 25.4;
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 cv::Mat picture(int w, int h, int variant)
 {
@@ -50,7 +39,7 @@ struct Batch {
     {
         const QString path = in.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
-        write_file(path, encode(img, format));
+        write_bytes(path, encode(img, format));
         return path;
     }
     void run(bool cancelled = false)
@@ -65,7 +54,7 @@ struct Batch {
     PdfReader pdf() const
     {
         PdfReader reader;
-        if (!reader.read(read_file(job.pdf_path)))
+        if (!reader.read(file_bytes(job.pdf_path)))
             qWarning() << reader.error;
         return reader;
     }
@@ -102,7 +91,7 @@ private slots:
         const PdfReader pdf = b.pdf();
         QCOMPARE(pdf.pages.size(), 3);
         // Each page is the result as written: the JPEG's own bytes, the PNG's own pixels, gray.
-        QCOMPARE(pdf.pages[0].stream, read_file(b.out.filePath("wide.jpg")));
+        QCOMPARE(pdf.pages[0].stream, file_bytes(b.out.filePath("wide.jpg")));
         const cv::Mat written_png = cv::imread(b.out.filePath("tall.png").toStdString(), cv::IMREAD_UNCHANGED);
         QVERIFY(same_pixels(PdfReader::picture(pdf.pages[1]), written_png));
         QCOMPARE(pdf.pages[1].filter, QStringLiteral("FlateDecode"));
@@ -128,7 +117,7 @@ private slots:
         const PdfReader pdf = b.pdf();
         QCOMPARE(pdf.pages.size(), 1);
         QCOMPARE(pdf.pages[0].image_width, 40);
-        QCOMPARE(pdf.pages[0].stream, read_file(b.out.filePath("p.jpg")));
+        QCOMPARE(pdf.pages[0].stream, file_bytes(b.out.filePath("p.jpg")));
         QString failed;
         for (const QString &m : b.messages)
             parse_batch_failure(m, &failed, nullptr);
@@ -139,7 +128,7 @@ private slots:
     {
         Batch b;
         b.job.s.bat_files = QStringList{b.source("a.png", picture(40, 30, 1), ".png")};
-        QVERIFY(write_file(b.job.pdf_path, "old"));
+        QVERIFY(write_bytes(b.job.pdf_path, "old"));
         QFile::setPermissions(b.job.pdf_path, QFile::ReadOwner);
         b.run();
         QString path, reason;
@@ -147,7 +136,7 @@ private slots:
         QVERIFY(parse_batch_pdf(b.messages.value(2), &path, &pages, &reason));
         QCOMPARE(pages, 1);
         QVERIFY(!reason.isEmpty());
-        QCOMPARE(read_file(b.job.pdf_path), QByteArray("old"));
+        QCOMPARE(file_bytes(b.job.pdf_path), QByteArray("old"));
         QVERIFY(QFile::exists(b.out.filePath("a.png"))); // the images are written all the same
 
         // Nothing to put in it: reported, no file.

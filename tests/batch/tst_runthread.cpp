@@ -9,22 +9,11 @@
 #include "imaging/image_io.h"
 #include "imaging/resize.h"
 #include "imaging/tavik.h"
+#include "support/files.h"
 #include "support/images.h"
 
 namespace {
 
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 cv::Mat page(int w, int h, int variant)
 {
@@ -46,7 +35,7 @@ struct Batch {
     QString source(const QString &name, const cv::Mat &img, const char *ext = ".png")
     {
         const QString path = in.filePath(name);
-        write(path, encode(img, ext));
+        write_bytes(path, encode(img, ext));
         job.s.bat_files << path;
         return path;
     }
@@ -113,8 +102,8 @@ private slots:
         j.source("page.JPG", page(16, 16, 3), ".png");
         j.source("第二页 草稿.png", page(16, 16, 4));
         j.run();
-        QVERIFY(read(j.result("page.JPG")).startsWith("\xFF\xD8\xFF"));
-        QVERIFY(read(j.result("第二页 草稿.png")).startsWith("\x89PNG"));
+        QVERIFY(file_bytes(j.result("page.JPG")).startsWith("\xFF\xD8\xFF"));
+        QVERIFY(file_bytes(j.result("第二页 草稿.png")).startsWith("\x89PNG"));
     }
 
     void order_of_tavik_and_geometry()
@@ -128,7 +117,7 @@ private slots:
             b.job.s.scale_scale_w_v = 0.5;
             b.source("p.png", img);
             b.run();
-            return read(b.result("p.png"));
+            return file_bytes(b.result("p.png"));
         };
         const QByteArray first = run_with({"tavik", "size"});
         QVERIFY(!first.isEmpty());
@@ -146,7 +135,7 @@ private slots:
         b.job.s.base_need_gray = true;
         b.run();
         const cv::Mat expect = tavik(img, 99, false, 200, 0.25).gray;
-        const QByteArray bytes = read(b.result("p.png"));
+        const QByteArray bytes = file_bytes(b.result("p.png"));
         const cv::Mat written = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_UNCHANGED);
         QCOMPARE(written.channels(), 1); // a gray result is written as one channel
         QCOMPARE(cv::norm(written, expect, cv::NORM_INF), 0.0);
@@ -174,7 +163,7 @@ private slots:
         ink.strength = 70;
         const cv::Mat expect = tavik(img, 99, false, 225, 0.25, ink).gray;
         QVERIFY(!same_pixels(expect, tavik(img, 99, false, 225, 0.25).gray));
-        const QByteArray bytes = read(b.result("p.png"));
+        const QByteArray bytes = file_bytes(b.result("p.png"));
         const cv::Mat written = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_UNCHANGED);
         QVERIFY(same_pixels(written, expect));
     }
@@ -193,7 +182,7 @@ private slots:
         Batch b;
         const QString good1 = b.source("good1.png", page(20, 20, 1));
         const QString broken = b.in.filePath("broken.png");
-        write(broken, "not an image");
+        write_bytes(broken, "not an image");
         b.job.s.bat_files << broken;
         const QString gone = b.in.filePath("gone.png");
         b.job.s.bat_files << gone;
@@ -260,9 +249,9 @@ private slots:
         QDir(dir.path()).mkpath("in");
         const QString in_out = dir.filePath("out/a.png"), other = dir.filePath("in/b.png");
         const QString same_name = dir.filePath("in/a.png");
-        write(in_out, "x");
-        write(other, "y");
-        write(same_name, "z");
+        write_bytes(in_out, "x");
+        write_bytes(other, "y");
+        write_bytes(same_name, "z");
         QCOMPARE(batch_sources_overwritten({in_out, other}, dir.filePath("out")), QStringList{in_out});
         QCOMPARE(batch_sources_overwritten({other}, dir.filePath("out/")), QStringList());
         // in/a.png would write out/a.png, which is itself a listed source.
@@ -277,7 +266,7 @@ private slots:
         QTemporaryDir out, in;
         live.bat_output_path = out.path();
         const QString path = in.filePath("p.png");
-        write(path, encode(page(40, 30, 3), ".png"));
+        write_bytes(path, encode(page(40, 30, 3), ".png"));
         live.bat_files << path;
         Runthread worker;
         worker.set_job(BatchJob{live, 96, 96});

@@ -11,6 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "imaging/tavik.h"
+#include "support/files.h"
 #include "support/hostile_files.h"
 #include "support/images.h"
 #include "support/ink_page.h"
@@ -31,12 +32,6 @@ Run cli(const QStringList &args)
     p.start(QStringLiteral(MV_CLI_PATH), args);
     p.waitForFinished(120000);
     return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void write_image(const QString &path, const cv::Mat &img)
@@ -238,10 +233,10 @@ private slots:
 
         for (int i = 0; i < 5; ++i) {
             const QString name = QStringLiteral("/p%1.png").arg(i);
-            const QByteArray ref = read(out_ref.path() + name);
+            const QByteArray ref = file_bytes(out_ref.path() + name);
             QVERIFY(!ref.isEmpty());
-            QCOMPARE(read(out1.path() + name), ref);
-            QCOMPARE(read(out2.path() + name), ref);
+            QCOMPARE(file_bytes(out1.path() + name), ref);
+            QCOMPARE(file_bytes(out2.path() + name), ref);
         }
     }
 
@@ -306,9 +301,9 @@ private slots:
         write_image(good, page(1));
         const QByteArray jpg = encode(hostile::page(400, 300), ".jpg");
         const QString bomb = in.filePath("bomb.jpg");
-        hostile::write(bomb, hostile::jpeg_claiming(jpg, 30000, 30000));
+        write_bytes(bomb, hostile::jpeg_claiming(jpg, 30000, 30000));
         const QString cut = in.filePath("cut.jpg");
-        hostile::write(cut, jpg.left(jpg.size() / 50));
+        write_bytes(cut, jpg.left(jpg.size() / 50));
         const QString fifo = hostile::make_fifo(in.path(), "fifo.jpg");
         const QString zero = in.filePath("zero.jpg");
         QFile::link("/dev/zero", zero);
@@ -363,12 +358,12 @@ private slots:
         const QString a = dir.filePath("a.png"), b = dir.filePath("x/a.png");
         write_image(a, page(4));
         write_image(b, page(5));
-        const QByteArray before = read(a);
+        const QByteArray before = file_bytes(a);
         // a.png's result would replace a.png itself.
         Run r = cli({a, "-o", dir.path()});
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.contains("--overwrite-sources"));
-        QCOMPARE(read(a), before);
+        QCOMPARE(file_bytes(a), before);
         // Two sources named a.png: the later one fails, its result would replace the earlier's.
         QTemporaryDir out;
         Run twice = cli({a, b, "-o", out.path(), "--jobs", "2"});
@@ -377,7 +372,7 @@ private slots:
         QVERIFY(twice.err.contains("1 written, 1 failed"));
         Run allowed = cli({"--overwrite-sources", a, "-o", dir.path()});
         QCOMPARE(allowed.status, 0);
-        QVERIFY(read(a) != before);
+        QVERIFY(file_bytes(a) != before);
     }
 
     // A small result on a full disk: the earlier result stays byte for byte, the file is failed.
@@ -391,13 +386,13 @@ private slots:
         write_image(p, cv::Mat(16, 16, CV_8UC3, cv::Scalar(10, 200, 30)));
         Run first = cli({"--color", p, "-o", disk.dir.path()});
         QCOMPARE(first.status, 0);
-        const QByteArray old = read(disk.path("p.png"));
+        const QByteArray old = file_bytes(disk.path("p.png"));
         QVERIFY(!old.isEmpty() && old.size() < 16 * 1024);
         disk.fill();
         Run again = cli({"--white", "180", "--color", p, "-o", disk.dir.path()});
         QCOMPARE(again.status, 1);
         QVERIFY2(again.err.contains("0 written, 1 failed") && again.err.contains(QStringLiteral("磁盘已满")), qPrintable(again.err));
-        QCOMPARE(read(disk.path("p.png")), old);
+        QCOMPARE(file_bytes(disk.path("p.png")), old);
         QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "p.png"}));
     }
 
@@ -473,12 +468,12 @@ private slots:
         // With an output folder too: the images, and the very same PDF made of them.
         Run both = cli(QStringList{"--pdf", out.filePath("all.pdf"), "--pdf-paper", "A5", "-o", out.path()} + inputs);
         QCOMPARE(both.status, 1);
-        QCOMPARE(read(out.filePath("all.pdf")), read(pdf));
+        QCOMPARE(file_bytes(out.filePath("all.pdf")), file_bytes(pdf));
         PdfReader reader;
-        QVERIFY2(reader.read(read(pdf)), qPrintable(reader.error));
+        QVERIFY2(reader.read(file_bytes(pdf)), qPrintable(reader.error));
         qint64 as_jpegs = 0;
         for (int i = 0; i < 3; ++i) {
-            const QByteArray written = read(out.filePath(QStringLiteral("photo%1.jpg").arg(i)));
+            const QByteArray written = file_bytes(out.filePath(QStringLiteral("photo%1.jpg").arg(i)));
             QCOMPARE(reader.pages[i].stream, written);
             std::vector<uchar> q95;
             cv::imencode(".jpg", cv::imdecode(cv::Mat(1, written.size(), CV_8UC1, const_cast<char *>(written.constData())),
@@ -502,9 +497,9 @@ private slots:
         write_image(good, page(1));
         QCOMPARE(cli({"--pdf", in.filePath("no-such-folder/all.pdf"), good}).status, 2);
         QCOMPARE(cli({"--pdf", out.path(), good}).status, 2); // a folder's name
-        const QByteArray source = read(good);
+        const QByteArray source = file_bytes(good);
         QCOMPARE(cli({"--pdf", good, good}).status, 2); // the PDF would replace its own source
-        QCOMPARE(read(good), source);
+        QCOMPARE(file_bytes(good), source);
 
         const QString locked = out.filePath("locked.pdf");
         QFile f(locked);
@@ -514,7 +509,7 @@ private slots:
         Run r = cli({"--pdf", locked, good});
         QCOMPARE(r.status, 1);
         QVERIFY(r.err.contains("PDF not written: " + locked));
-        QCOMPARE(read(locked), QByteArray("old"));
+        QCOMPARE(file_bytes(locked), QByteArray("old"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.pdf"});
     }
 

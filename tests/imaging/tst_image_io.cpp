@@ -142,10 +142,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("page.jpg");
-        QVERIFY(hostile::write(path, "old bytes"));
+        QVERIFY(write_bytes(path, "old bytes"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         QCOMPARE(image_io::write_file_atomic(path, "new"), image_io::WriteError::None);
-        QCOMPARE(hostile::read(path), QByteArray("new"));
+        QCOMPARE(file_bytes(path), QByteArray("new"));
         // The replaced file keeps its permissions and no temporary file stays behind.
         QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.jpg"});
@@ -170,7 +170,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("page.png");
         const QByteArray old = encode(hostile::page(64, 48), ".png");
-        QVERIFY(hostile::write(path, old));
+        QVERIFY(write_bytes(path, old));
         long long taken = 0;
         auto filling = [&](int fd, const char *data, long long size) -> long long {
             if (taken >= accepted) {
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(result != image_io::WriteError::None);
         if (error == ENOSPC || error == EDQUOT)
             QCOMPARE(result, image_io::WriteError::NoSpace);
-        QCOMPARE(hostile::read(path), old);
+        QCOMPARE(file_bytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.png"});
         QVERIFY(!image_io::write_error_reason(result).isEmpty());
     }
@@ -195,10 +195,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ro = dir.filePath("ro.jpg");
-        QVERIFY(hostile::write(ro, "keep"));
+        QVERIFY(write_bytes(ro, "keep"));
         QFile::setPermissions(ro, QFile::ReadOwner);
         QCOMPARE(image_io::write_file_atomic(ro, "lost"), image_io::WriteError::ReadOnly);
-        QCOMPARE(hostile::read(ro), QByteArray("keep"));
+        QCOMPARE(file_bytes(ro), QByteArray("keep"));
 
         const QString fifo = hostile::make_fifo(dir.path(), "pipe.jpg");
         QCOMPARE(image_io::write_file_atomic(fifo, "lost"), image_io::WriteError::ReadOnly);

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "imaging/pdf_pages.h"
+#include "support/files.h"
 #include "support/images.h"
 #include "support/pdf_reader.h"
 
@@ -29,12 +30,6 @@ cv::Mat writing(int w, int h, int channels, int variant = 1)
     if (channels == 1)
         cv::cvtColor(img, img, cv::COLOR_BGR2GRAY);
     return img;
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 pdf::PageImage from_pixels(const cv::Mat &img, bool lossless)
@@ -240,7 +235,7 @@ private slots:
         std::vector<pdf::PageImage> pages{from_pixels(writing(40, 30, 1), false), pdf::PageImage{}};
         pages[1] = pdf::PageImage{40, 30, 2, false, QByteArray("bad")};
         QVERIFY(!pdf::write_pdf(target, pages, a4).isEmpty());
-        QCOMPARE(read_file(target), QByteArray("old"));
+        QCOMPARE(file_bytes(target), QByteArray("old"));
         QCOMPARE(listing(), QStringList{"pages.pdf"});
 
         // No page at all, a missing folder, a read-only file.
@@ -251,7 +246,7 @@ private slots:
         QFile::setPermissions(target, QFile::ReadOwner);
         one = {from_pixels(writing(40, 30, 1), false)};
         QCOMPARE(pdf::write_pdf(target, one, a4), QStringLiteral("文件是只读的"));
-        QCOMPARE(read_file(target), QByteArray("old"));
+        QCOMPARE(file_bytes(target), QByteArray("old"));
         QCOMPARE(listing(), QStringList{"pages.pdf"});
 
         // Written: the old file is replaced whole, and the pictures were handed over.
@@ -260,7 +255,7 @@ private slots:
         QCOMPARE(pdf::write_pdf(target, one, a4), QString());
         QVERIFY(one[0].data.isEmpty());
         PdfReader pdf;
-        QVERIFY2(pdf.read(read_file(target)), qPrintable(pdf.error));
+        QVERIFY2(pdf.read(file_bytes(target)), qPrintable(pdf.error));
         QCOMPARE(pdf.pages.size(), 1);
         QCOMPARE(listing(), QStringList{"pages.pdf"});
     }

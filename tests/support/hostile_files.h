@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "support/files.h"
+
 #include <sys/stat.h>
 
 // Small hostile fixtures made in code: files that lie about their size, are cut short, or are
@@ -47,18 +49,6 @@ inline QByteArray png_claiming(QByteArray png, quint32 w, quint32 h)
         png[20 + k] = char((h >> (24 - 8 * k)) & 0xFF);
     }
     return png;
-}
-
-inline bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A named pipe: opening it for reading would wait for a writer forever.

@@ -137,9 +137,10 @@ inline cv::Vec3f balanced(cv::Vec3f light, float balance)
     return c / std::max({c[0], c[1], c[2]});
 }
 
-// A seed for the random numbers of `variant`, spread so that neighbouring variants differ in
-// every draw (the library's generator gives nearly the same first numbers for near seeds).
-inline uint64_t seed(unsigned variant, uint64_t salt)
+// The starting state of the random numbers of `variant`, spread so that neighbouring variants
+// differ in every draw (the library's generator gives nearly the same first numbers for near
+// starting states).
+inline uint64_t rng_state(unsigned variant, uint64_t salt)
 {
     uint64_t z = variant * 0x9E3779B97F4A7C15ull + salt;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -165,7 +166,7 @@ inline cv::Mat smooth_noise(cv::Size size, double sigma, cv::RNG &rng)
 // two pages in three, JPEG quality 75 to 95.
 inline InkPageLook ink_page_look(unsigned variant)
 {
-    cv::RNG rng(ink_page_detail::seed(variant, 1));
+    cv::RNG rng(ink_page_detail::rng_state(variant, 1));
     InkPageLook l;
     l.kelvin = rng.uniform(2700.f, 9000.f);
     l.kelvin_far = rng.uniform(0.f, 1.f) < 0.25f ? rng.uniform(2700.f, 9000.f) : 0.f;
@@ -182,7 +183,7 @@ inline InkPageLook ink_page_look(unsigned variant)
 inline InkPage ink_page(unsigned variant, cv::Size size, const InkPageLook &look)
 {
     using namespace ink_page_detail;
-    cv::RNG rng(seed(variant, 2));
+    cv::RNG rng(rng_state(variant, 2));
     const int W = size.width, H = size.height;
     const float s = W / 1200.f;
 
